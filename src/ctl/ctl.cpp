@@ -1,0 +1,80 @@
+#include "ctl/ctl.h"
+
+#include "device/command_protocol.h"
+#include "device/keyboard_discovery.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+namespace qelvar::ctl {
+
+static std::vector<Command>& Table() {
+    static std::vector<Command> table;
+    return table;
+}
+
+bool RegisterCommand(const Command& command) {
+    Table().push_back(command);
+    return true;
+}
+
+const std::vector<Command>& Commands() { return Table(); }
+
+int Fail(Context& ctx, const std::string& message) {
+    *ctx.err << "qelvarctl: " << message << "\n";
+    return kExitFailure;
+}
+
+int UsageError(Context& ctx, const std::string& message) {
+    *ctx.err << "qelvarctl: " << message << "\n";
+    return kExitUsage;
+}
+
+int FailResult(Context& ctx, const std::string& what, int result) {
+    return Fail(ctx, what + " failed: " + ResultName(result));
+}
+
+bool ConnectKeyboard(Context& ctx) {
+    DiscoveryOutcome outcome = ConnectCommandChannel();
+    switch (outcome.result) {
+    case DiscoveryResult::Connected:
+        return true;
+    case DiscoveryResult::AccessDenied:
+        Fail(ctx, AccessDeniedMessage(outcome.deniedPath));
+        return false;
+    case DiscoveryResult::EnumerationFailed:
+        Fail(ctx, "the HID interfaces of this computer cannot be listed");
+        return false;
+    case DiscoveryResult::NotFound:
+        break;
+    }
+    Fail(ctx, "no keyboard: no supported keyboard is plugged in");
+    return false;
+}
+
+bool ParseNumber(const std::string& text, long min, long max, long& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 0);
+    if (!end || *end != '\0' || v < min || v > max)
+        return false;
+    value = v;
+    return true;
+}
+
+void HexDump(std::ostream& out, const unsigned char* data, size_t length) {
+    char buf[24];
+    for (size_t i = 0; i < length; i += 16) {
+        std::snprintf(buf, sizeof buf, "%04zx:", i);
+        out << buf;
+        for (size_t j = i; j < i + 16 && j < length; ++j) {
+            std::snprintf(buf, sizeof buf, " %02x", data[j]);
+            out << buf;
+        }
+        out << "\n";
+    }
+}
+
+} // namespace qelvar::ctl

@@ -1,0 +1,46 @@
+// Device facts shared by every thread: written by the presence watcher at each arrival and
+// removal, read by the command protocol and the configuration model. Each scalar is one
+// aligned 32-bit atomic; the factory key map is written only before the watcher tells the
+// main window of an arrival, which orders it before every reader.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace qelvar {
+
+struct KeyboardModel {
+    uint16_t vendorId;
+    uint16_t productId;
+    uint32_t keyCount;
+    uint32_t keyMapSize;
+    const char* name;
+};
+
+constexpr KeyboardModel kModel126{0x0C45, 0x5004, 126, 378, "126-key"};
+constexpr KeyboardModel kModel128{0x320F, 0x5000, 128, 512, "128-key"};
+constexpr size_t kMaxKeyMapSize = 512;
+constexpr size_t kDeviceStateBlockSize = 44;
+constexpr uint32_t kMacroCapacityUnit = 128;
+
+// The supported model with these ids, or null.
+const KeyboardModel* FindKeyboardModel(uint16_t vendorId, uint16_t productId);
+
+struct DeviceState {
+    std::atomic<int32_t> connected{0};
+    std::atomic<int32_t> keyCount{0};
+    std::atomic<int32_t> keyMapSize{0};
+    std::atomic<int32_t> lastReportedState{0};
+    std::atomic<int32_t> cachedActiveProfile{-1};
+    std::atomic<int32_t> macroCapacity{0};
+    std::atomic<int32_t> startupFlag{0};
+    uint8_t defaultKeyMap[kMaxKeyMapSize] = {};
+};
+
+DeviceState& Device();
+
+// Back to the state of a fresh process (tests and the demo mode's re-plug use it).
+void ResetDeviceState();
+
+} // namespace qelvar

@@ -1,0 +1,33 @@
+// The HID transport over hidapi (Debian's hidraw backend). Report descriptors and attributes
+// come from sysfs, which hidapi 0.13 does not expose.
+#pragma once
+
+#include "platform/hid_transport.h"
+
+#include <mutex>
+
+namespace qelvar {
+
+class HidapiTransport final : public HidTransport {
+public:
+    HidapiTransport();
+    ~HidapiTransport() override;
+
+    bool Enumerate(std::vector<HidInterfaceInfo>& out) override;
+    std::unique_ptr<HidConnection> Open(const std::string& path, bool wantRead, bool wantWrite,
+                                        bool exclusiveWrite, bool* accessDenied) override;
+    bool Exists(const std::string& path) override;
+
+private:
+    std::mutex mutex_; // hidapi's enumeration keeps global state
+    bool initialised_ = false;
+};
+
+// The sysfs folder of a hidraw node ("/dev/hidraw3" -> "/sys/class/hidraw/hidraw3/device"),
+// empty for other paths.
+std::string HidrawSysfsDevice(const std::string& path);
+
+// Parses the HID_ID line of a sysfs uevent file ("HID_ID=0003:00000C45:00005004").
+bool ParseHidUevent(const std::string& uevent, HidAttributes& out);
+
+} // namespace qelvar

@@ -1,0 +1,49 @@
+// INI files with the semantics of the platform's private-profile functions: sections and keys
+// compared without regard to case, a missing file or key reads as the default, and writing one
+// key updates it in place and keeps every other line. Files are UTF-8 (a BOM is accepted).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace qelvar {
+
+// The buffer of an ordinary read, in characters, terminator included: at most 259 come back.
+constexpr size_t kIniReadCapacity = 260;
+// The longest value CIniFile::GetString returns.
+constexpr size_t kIniLongValueMax = 2047;
+
+// The value of key in section, or `def` when the file, section or key is missing; cut to
+// capacity - 1 characters (whole UTF-8 characters).
+std::string ReadIniString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& def,
+                          size_t capacity = kIniReadCapacity);
+
+// Writes one key, creating the file and section when needed. False when the file cannot be
+// written.
+bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value);
+
+// The INI wrapper every skinned dialog owns for its skin file.
+class CIniFile {
+public:
+    CIniFile() = default;
+    explicit CIniFile(const std::string& path) { SetPath(path); }
+    virtual ~CIniFile() = default;
+
+    void SetPath(const std::string& path); // cut at 260 characters
+    const std::string& Path() const { return path_; }
+
+    // The value (at most 2047 characters), or nothing when it is empty or missing and `def`
+    // is empty.
+    std::optional<std::string> GetString(const std::string& section, const std::string& key,
+                                         const std::string& def = std::string()) const;
+    bool WriteString(const std::string& section, const std::string& key,
+                     const std::string& value) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace qelvar

@@ -1,0 +1,145 @@
+// An emulation of the keyboard's firmware: its memory (factory and user key maps, macro area,
+// device state block, lighting records, per-key colours), its answers to the command protocol,
+// the event codes it reports on its consumer collection, and faults for tests. It sits behind
+// the HID transport (VirtualHidTransport), so the program talks to it exactly as to a real
+// keyboard.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qelvar {
+
+struct VirtualKeyboardConfig {
+    uint16_t vendorId = 0x0C45;
+    uint16_t productId = 0x5004;
+    uint32_t keyCount = 126;
+    uint32_t keyMapSize = 378;
+    uint8_t macroCapacityUnits = 128; // the macro area holds units x 128 bytes
+
+    static VirtualKeyboardConfig Model126();
+    static VirtualKeyboardConfig Model128();
+};
+
+constexpr size_t kVkReportSize = 64;
+constexpr uint8_t kVkCommandReportId = 4;
+constexpr uint8_t kVkConsumerReportId = 3;
+constexpr size_t kVkStateBlockSize = 44;
+constexpr size_t kVkLightingRecordSize = 42;
+constexpr size_t kVkLightingAreaSize = 3 * kVkLightingRecordSize;
+constexpr size_t kVkKeyColourBankSize = 512;
+constexpr size_t kVkKeyColourAreaSize = 3 * kVkKeyColourBankSize;
+
+// Consumer event codes the keyboard reports of its own accord.
+constexpr uint16_t kEventLightingChanged = 0x0401;
+constexpr uint16_t kEventProfileChanged = 0x0402;
+constexpr uint16_t kEventIconNormal = 0x1810;
+constexpr uint16_t kEventIconSignalled = 0x1811;
+
+using VkReport = std::array<uint8_t, kVkReportSize>;
+
+class VirtualKeyboard {
+public:
+    explicit VirtualKeyboard(VirtualKeyboardConfig config = {});
+    ~VirtualKeyboard();
+    VirtualKeyboard(const VirtualKeyboard&) = delete;
+    VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+    const VirtualKeyboardConfig& Config() const { return config_; }
+
+    // --- What the host sees --------------------------------------------------------------
+    // An output report on the vendor collection. Returns the answer, or nothing when the
+    // keyboard does not answer (boot request, dropped answer, unplugged).
+    std::optional<VkReport> HandleCommand(const uint8_t* report, size_t length);
+
+    // Incremented at every plug-in; connections opened under an older generation are dead.
+    uint64_t Generation() const;
+    bool Plugged() const;
+
+    // Input reports that arise on the keyboard (consumer events) go to this sink, which the
+    // transport installs; it is called with the keyboard's lock released.
+    using ReportSink = std::function<void(const uint8_t* report, size_t length)>;
+    void SetEventSink(ReportSink sink);
+
+    // --- Keyboard-side actions -----------------------------------------------------------
+    // The profile keys on the keyboard: makes p active and reports 0x402.
+    void PressProfileKey(int profile);
+    // The lighting key: the active profile's effect moves to the next supported one; 0x401.
+    void PressLightingKey();
+    // Reports any event code (press, then release).
+    void SendEvent(uint16_t code);
+
+    // --- Faults and timing ---------------------------------------------------------------
+    void Unplug();
+    void Replug();
+    void DropNextAnswers(int count);
+    // The k-th command from now (1 = the next) is answered with `status` and not carried out.
+    void RejectCommand(int k, uint8_t status = 0xFE);
+    void SetFailWrites(bool fail);
+    bool FailWrites() const;
+    // Time each report (request or answer) spends on the bus.
+    void SetLatency(std::chrono::microseconds perReport);
+    std::chrono::microseconds Latency() const;
+
+    // --- Memory, for tests and tools ------------------------------------------------------
+    std::vector<uint8_t> FactoryKeyMap() const;
+    std::vector<uint8_t> KeyMap(int profile) const;
+    void SetKeyMap(int profile, const std::vector<uint8_t>& map);
+    std::vector<uint8_t> MacroArea() const;
+    void SetMacroArea(const std::vector<uint8_t>& bytes); // cut or zero-filled to capacity
+    void SetMacroCapacityUnits(uint8_t units);
+    std::array<uint8_t, kVkStateBlockSize> StateBlock() const;
+    void SetSupportedModes(const std::vector<uint8_t>& modes);
+    std::array<uint8_t, kVkLightingAreaSize> LightingArea() const;
+    std::array<uint8_t, kVkKeyColourAreaSize> KeyColours() const;
+    int ActiveProfile() const;
+    bool InBootMode() const;
+
+    // Command reports received since the last reset, each as sent.
+    std::vector<VkReport> ReceivedReports() const;
+    size_t ReceivedCount() const;
+    void ClearReceived();
+
+    // Keeps the memory in a file: loaded now when it exists (false when it exists but does not
+    // hold this model's memory), written after every group of writes and at destruction.
+    bool AttachStateFile(const std::string& path, std::string* error = nullptr);
+    bool SaveState() const;
+
+private:
+    VkReport Answer(const uint8_t* frame, uint8_t status, const uint8_t* data, size_t length);
+    uint8_t Execute(const uint8_t* frame, uint8_t* data);
+    void EmitEvent(uint16_t code);
+    void ResetMemory();
+    bool SaveLocked() const;
+    bool LoadLocked(const std::string& path, std::string* error);
+
+    VirtualKeyboardConfig config_;
+    mutable std::mutex mutex_;
+    std::vector<uint8_t> factoryMap_, keyMaps_, macroArea_;
+    std::array<uint8_t, kVkStateBlockSize> state_{};
+    std::array<uint8_t, kVkLightingAreaSize> lighting_{};
+    std::array<uint8_t, kVkKeyColourAreaSize> keyColours_{};
+    bool plugged_ = true;
+    bool bootMode_ = false;
+    uint64_t generation_ = 1;
+    int dropAnswers_ = 0;
+    int rejectCountdown_ = 0;
+    uint8_t rejectStatus_ = 0xFE;
+    bool failWrites_ = false;
+    std::chrono::microseconds latency_{1000};
+    std::vector<VkReport> received_;
+    ReportSink sink_;
+    std::string statePath_;
+};
+
+// The factory key map the firmware holds for a model (keyMapSize bytes).
+std::vector<uint8_t> BuildFactoryKeyMap(const VirtualKeyboardConfig& config);
+
+} // namespace qelvar
