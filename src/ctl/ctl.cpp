@@ -19,7 +19,9 @@ bool RegisterCommand(const Command& command) {
     return true;
 }
 
-const std::vector<Command>& Commands() { return Table(); }
+const std::vector<Command>& Commands() {
+    return Table();
+}
 
 int Fail(Context& ctx, const std::string& message) {
     *ctx.err << "qelvarctl: " << message << "\n";

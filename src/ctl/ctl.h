@@ -15,7 +15,7 @@ constexpr int kExitUsage = 2;
 
 struct Context {
     bool trace = false;
-    bool yes = false;        // answer Yes to every Yes/No question
+    bool yes = false; // answer Yes to every Yes/No question
     bool virtualMode = false;
     std::vector<std::string> args; // the command's own arguments
     std::ostream* out = nullptr;

@@ -26,8 +26,8 @@ int RunList(Context& ctx) {
             continue;
         }
         if (const KeyboardModel* model = MatchOpened(probe)) {
-            *ctx.out << entry->path << "  " << model->name << " keyboard ("
-                     << model->keyCount << " keys)\n";
+            *ctx.out << entry->path << "  " << model->name << " keyboard (" << model->keyCount
+                     << " keys)\n";
             ++found;
         }
         probe.Close();
@@ -51,8 +51,7 @@ int RunInfo(Context& ctx) {
     *ctx.out << "model:            " << model->name << " keyboard\n"
              << "key count:        " << d.keyCount << "\n"
              << "key-map size:     " << d.keyMapSize << " bytes\n"
-             << "active profile:   " << int(block[10]) + 1 << " (index " << int(block[10])
-             << ")\n"
+             << "active profile:   " << int(block[10]) + 1 << " (index " << int(block[10]) << ")\n"
              << "macro capacity:   " << int(block[11]) * int(kMacroCapacityUnit) << " bytes\n"
              << "lighting modes:  ";
     for (int i = 12; i < 44; ++i)

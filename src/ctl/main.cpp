@@ -11,14 +11,13 @@
 #include <memory>
 #include <string>
 
-
 using namespace qelvar;
 using qelvar::ctl::Command;
 using qelvar::ctl::Commands;
 using qelvar::ctl::Context;
+using qelvar::ctl::kExitFailure;
 using qelvar::ctl::kExitOk;
 using qelvar::ctl::kExitUsage;
-using qelvar::ctl::kExitFailure;
 
 namespace {
 
@@ -42,8 +41,7 @@ void PrintUsage(std::ostream& out) {
 }
 
 void PrintCommandHelp(std::ostream& out, const Command& c) {
-    out << "Usage: qelvarctl [OPTIONS] " << c.name << " " << c.synopsis << "\n\n"
-        << c.help << "\n";
+    out << "Usage: qelvarctl [OPTIONS] " << c.name << " " << c.synopsis << "\n\n" << c.help << "\n";
 }
 
 void TraceReport(char direction, const uint8_t* report, size_t length) {

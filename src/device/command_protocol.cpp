@@ -19,7 +19,9 @@ void Trace(char direction, const uint8_t* report, size_t length) {
         g_trace(direction, report, length);
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Sends a prepared frame and maps the answer: the Transfer result when it is not 1, else the
 // status byte. The response is left in *response.
@@ -43,6 +45,9 @@ int SimpleCommand(uint8_t command) {
 int Chunked(uint8_t command, uint8_t* dest, const uint8_t* source, size_t total, int profile,
             bool sizeIsKeyMap) {
     auto totalNow = [&] { return sizeIsKeyMap ? size_t(Device().keyMapSize.load()) : total; };
+    // Before the first arrival the key-map size is 0: that is no keyboard, not an empty map.
+    if (sizeIsKeyMap && !Device().connected.load())
+        return ERR_NO_ANSWER;
     if (totalNow() == 0)
         return RESULT_OK;
     uint32_t base = 0;
@@ -137,8 +142,8 @@ void SetReportTrace(ReportTrace trace) {
     g_trace = std::move(trace);
 }
 
-int Transfer(const uint8_t* request, size_t requestLength, uint8_t* response,
-             size_t responseLength, size_t* bytes) {
+int Transfer(const uint8_t* request, size_t requestLength, uint8_t* response, size_t responseLength,
+             size_t* bytes) {
     if (bytes)
         *bytes = 0;
     if (!Device().connected.load())
@@ -174,7 +179,9 @@ int SendReport(const uint8_t* request, size_t requestLength) {
     return 1;
 }
 
-int BeginConfig() { return SimpleCommand(CMD_BEGIN_CONFIG); }
+int BeginConfig() {
+    return SimpleCommand(CMD_BEGIN_CONFIG);
+}
 
 int EndConfig() {
     Pause(kEndConfigPauseMs);
@@ -230,7 +237,9 @@ int WriteMacroArea(const uint8_t* source, size_t byteCount) {
     return Chunked(CMD_WRITE_MACRO_AREA, nullptr, source, byteCount, 0, false);
 }
 
-int SendTestCommand() { return SimpleCommand(CMD_TEST); }
+int SendTestCommand() {
+    return SimpleCommand(CMD_TEST);
+}
 
 int ReadDefaultKeyMap(uint8_t* dest) {
     return Chunked(CMD_READ_DEFAULT_KEY_MAP, dest, nullptr, 0, 0, true);
@@ -250,8 +259,8 @@ int WriteKeyColours(const uint8_t* source, uint8_t length, int firstKey, int pro
     if (profile < 0)
         profile = std::max(0, int(Device().cachedActiveProfile.load()));
     length = std::min<uint8_t>(length, kReportDataSize);
-    CommandReport frame = CommandReport::Make(CMD_WRITE_KEY_COLOURS, length,
-                                              uint16_t(profile * 512 + firstKey * 3));
+    CommandReport frame =
+        CommandReport::Make(CMD_WRITE_KEY_COLOURS, length, uint16_t(profile * 512 + firstKey * 3));
     std::memcpy(frame.data, source, length);
     CommandResponse response;
     return Exchange(frame, response);

@@ -107,8 +107,8 @@ using ReportTrace = std::function<void(char direction, const uint8_t* report, si
 void SetReportTrace(ReportTrace trace);
 
 // Exchange primitives.
-int Transfer(const uint8_t* request, size_t requestLength, uint8_t* response,
-             size_t responseLength, size_t* bytes);
+int Transfer(const uint8_t* request, size_t requestLength, uint8_t* response, size_t responseLength,
+             size_t* bytes);
 int SendReport(const uint8_t* request, size_t requestLength);
 
 // Command operations.

@@ -78,8 +78,8 @@ void CHidDevice::FreePathList() {
     cursor_ = 0;
 }
 
-bool CHidDevice::Open(const HidInterfaceInfo& entry, bool wantRead, bool wantWrite,
-                      bool overlapped, bool exclusiveWrite) {
+bool CHidDevice::Open(const HidInterfaceInfo& entry, bool wantRead, bool wantWrite, bool overlapped,
+                      bool exclusiveWrite) {
     wantRead_ = wantRead;
     wantWrite_ = wantWrite;
     overlapped_ = overlapped;
@@ -113,8 +113,8 @@ bool CHidDevice::OpenCollection(const std::string& path, const HidInterfaceInfo*
     if (path.size() > kMaxPathLength)
         return false;
 
-    std::unique_ptr<HidConnection> conn = ActiveHidTransport().Open(
-        path, wantRead_, wantWrite_, exclusiveWrite_, &accessDenied_);
+    std::unique_ptr<HidConnection> conn =
+        ActiveHidTransport().Open(path, wantRead_, wantWrite_, exclusiveWrite_, &accessDenied_);
     if (!conn)
         return false;
 
@@ -185,14 +185,12 @@ void CHidDevice::BuildItems(HidReportType type) {
                 item.reportId = f.reportId;
                 item.usageMinimum = range.min;
                 item.usageMaximum = range.max;
-                item.listLength =
-                    uint32_t(HidMaxUsageListLength(collection_, type, range.page));
+                item.listLength = uint32_t(HidMaxUsageListLength(collection_, type, range.page));
                 item.usageList.assign(item.listLength, 0);
                 items.push_back(std::move(item));
             } else {
                 ++caps_.numberValueCaps[int(type)];
-                for (uint32_t u = range.min; u <= range.max && items.size() < kMaxUsageItems;
-                     ++u) {
+                for (uint32_t u = range.min; u <= range.max && items.size() < kMaxUsageItems; ++u) {
                     HidUsageItem item;
                     item.usagePage = range.page;
                     item.reportId = f.reportId;
@@ -258,9 +256,9 @@ bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* bytes, int timeout
                 break;
             int slice = kSliceMs;
             if (timeoutMs != kInfinite) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                deadline - Clock::now())
-                                .count();
+                auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count();
                 slice = int(std::clamp<long long>(left, 0, kSliceMs));
             }
             int n = connection_->Read(ioBuffer_.data(), ioBuffer_.size(), slice);
@@ -344,15 +342,16 @@ bool CHidDevice::ParseReport(const uint8_t* report, size_t length, HidReportType
             item.status = HidGetUsages(tlc, type, item.usagePage, view, found, item.listLength);
             size_t kept = 0;
             for (uint16_t u : found) {
-                if (u >= item.usageMinimum && u <= item.usageMaximum && kept < item.usageList.size())
+                if (u >= item.usageMinimum && u <= item.usageMaximum &&
+                    kept < item.usageList.size())
                     item.usageList[kept++] = u;
             }
             if (kept < item.usageList.size())
                 item.usageList[kept] = 0;
         } else {
             uint32_t raw = 0;
-            HidStatus st = HidGetUsageValue(tlc, type, item.usagePage, uint16_t(item.usageMinimum),
-                                            view, raw);
+            HidStatus st =
+                HidGetUsageValue(tlc, type, item.usagePage, uint16_t(item.usageMinimum), view, raw);
             if (st != HidStatus::Success) {
                 item.status = st;
                 return false;

@@ -28,9 +28,9 @@ struct HidUsageItem {
     uint32_t reportId = 0;
     bool valid = false;
     // Button list: the usage range and the longest list; value: the usage and what was read.
-    uint32_t usageMinimum = 0; // or the value's usage
-    uint32_t usageMaximum = 0; // or the raw value
-    uint32_t listLength = 0;   // or the scaled value (as the bits of a signed value)
+    uint32_t usageMinimum = 0;       // or the value's usage
+    uint32_t usageMaximum = 0;       // or the raw value
+    uint32_t listLength = 0;         // or the scaled value (as the bits of a signed value)
     std::vector<uint16_t> usageList; // button list only; 0 after the last usage found
 
     uint32_t Usage() const { return usageMinimum; }

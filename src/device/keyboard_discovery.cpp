@@ -76,8 +76,7 @@ void DisconnectCommandChannel() {
 
 std::string AccessDeniedMessage(const std::string& path) {
     return "A supported keyboard is plugged in, but " + path +
-           " cannot be opened for lack of access rights. Install the udev rule " +
-           kUdevRuleName +
+           " cannot be opened for lack of access rights. Install the udev rule " + kUdevRuleName +
            " (sudo cp resources/udev/" + kUdevRuleName +
            " /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger), "
            "then unplug and re-plug the keyboard.";

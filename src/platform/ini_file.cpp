@@ -44,7 +44,9 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
     return ini.SaveFile(path.c_str(), false) >= 0;
 }
 
-void CIniFile::SetPath(const std::string& path) { path_ = path.substr(0, 260); }
+void CIniFile::SetPath(const std::string& path) {
+    path_ = path.substr(0, 260);
+}
 
 std::optional<std::string> CIniFile::GetString(const std::string& section, const std::string& key,
                                                const std::string& def) const {

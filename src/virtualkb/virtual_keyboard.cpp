@@ -21,10 +21,10 @@ constexpr uint8_t kBootCommand = 0xEE;
 
 // A fresh keyboard's lighting record: rainbow wave, brightness 4, speed 2, full white.
 constexpr uint8_t kDefaultRecord[kVkLightingRecordSize] = {
-    0x01, 0x04, 0x02, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0,    0,    0,    0, 0, 0, 1, 0, 0,
-    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 1, 0, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    0x01, 0x04, 0x02, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0,    0, 0, 0, 0, 0, 0, 1, 0, 0,
+    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 1,    0, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0};
 
-const std::vector<uint8_t> kDefaultModes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+const std::vector<uint8_t> kDefaultModes = {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
                                             11, 12, 13, 14, 15, 16, 17, 18, 20};
 
 uint16_t Sum(const uint8_t* frame) {
@@ -58,8 +58,12 @@ bool GetU32(const std::vector<uint8_t>& in, size_t& at, uint32_t& v) {
 
 } // namespace
 
-VirtualKeyboardConfig VirtualKeyboardConfig::Model126() { return {0x0C45, 0x5004, 126, 378, 128}; }
-VirtualKeyboardConfig VirtualKeyboardConfig::Model128() { return {0x320F, 0x5000, 128, 512, 128}; }
+VirtualKeyboardConfig VirtualKeyboardConfig::Model126() {
+    return {0x0C45, 0x5004, 126, 378, 128};
+}
+VirtualKeyboardConfig VirtualKeyboardConfig::Model128() {
+    return {0x320F, 0x5000, 128, 512, 128};
+}
 
 VirtualKeyboard::VirtualKeyboard(VirtualKeyboardConfig config) : config_(config) {
     ResetMemory();
@@ -271,7 +275,9 @@ void VirtualKeyboard::PressLightingKey() {
     EmitEvent(kEventLightingChanged);
 }
 
-void VirtualKeyboard::SendEvent(uint16_t code) { EmitEvent(code); }
+void VirtualKeyboard::SendEvent(uint16_t code) {
+    EmitEvent(code);
+}
 
 void VirtualKeyboard::Unplug() {
     std::lock_guard<std::mutex> lock(mutex_);

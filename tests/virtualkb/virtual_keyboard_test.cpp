@@ -1,0 +1,140 @@
+#include "virtualkb/virtual_hid_transport.h"
+#include "virtualkb/virtual_keyboard.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace qelvar {
+namespace {
+
+VkReport Frame(uint8_t command, uint8_t length = 0, uint16_t offset = 0) {
+    VkReport f{};
+    f[0] = 4;
+    f[3] = command;
+    f[4] = length;
+    f[5] = uint8_t(offset);
+    f[6] = uint8_t(offset >> 8);
+    uint16_t sum = 0;
+    for (size_t i = 3; i < f.size(); ++i)
+        sum = uint16_t(sum + f[i]);
+    f[1] = uint8_t(sum);
+    f[2] = uint8_t(sum >> 8);
+    return f;
+}
+
+TEST(VirtualKeyboard, FactoryMapsHoldBothModelsKeysAndFiller) {
+    VirtualKeyboard k126(VirtualKeyboardConfig::Model126());
+    VirtualKeyboard k128(VirtualKeyboardConfig::Model128());
+    auto m126 = k126.FactoryKeyMap();
+    auto m128 = k128.FactoryKeyMap();
+    ASSERT_EQ(m126.size(), 378u);
+    ASSERT_EQ(m128.size(), 512u);
+    // A at matrix position 64 is HID usage 4; left Ctrl at 105 is modifier bit 0x01; G9 at 125.
+    EXPECT_EQ(std::vector<uint8_t>(m126.begin() + 64 * 3, m126.begin() + 65 * 3),
+              (std::vector<uint8_t>{2, 2, 0x04}));
+    EXPECT_EQ(std::vector<uint8_t>(m126.begin() + 105 * 3, m126.begin() + 106 * 3),
+              (std::vector<uint8_t>{2, 1, 0x01}));
+    EXPECT_EQ(std::vector<uint8_t>(m126.begin() + 125 * 3, m126.begin() + 126 * 3),
+              (std::vector<uint8_t>{6, 0xA2, 9}));
+    EXPECT_TRUE(std::equal(m126.begin(), m126.end(), m128.begin()));
+    EXPECT_TRUE(std::all_of(m128.begin() + 384, m128.end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_EQ(k126.KeyMap(2), m126);
+}
+
+TEST(VirtualKeyboard, AnswersAreEchoedAndAnswersCanBeDroppedOrRejected) {
+    VirtualKeyboard kb;
+    auto f = Frame(3, 44, 0);
+    auto answer = kb.HandleCommand(f.data(), f.size());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)[3], 3);
+    EXPECT_EQ((*answer)[7], 0);
+    EXPECT_EQ((*answer)[8 + 11], 128); // macro capacity units
+
+    kb.DropNextAnswers(1);
+    EXPECT_FALSE(kb.HandleCommand(f.data(), f.size()));
+    EXPECT_TRUE(kb.HandleCommand(f.data(), f.size()));
+    kb.RejectCommand(2, 0xFF);
+    EXPECT_EQ((*kb.HandleCommand(f.data(), f.size()))[7], 0);
+    EXPECT_EQ((*kb.HandleCommand(f.data(), f.size()))[7], 0xFF);
+    EXPECT_EQ((*kb.HandleCommand(f.data(), f.size()))[7], 0);
+
+    auto tooLong = Frame(5, 57, 0);
+    EXPECT_EQ((*kb.HandleCommand(tooLong.data(), tooLong.size()))[7], 0xFE);
+    auto wrongState = Frame(3, 40, 0);
+    EXPECT_EQ((*kb.HandleCommand(wrongState.data(), wrongState.size()))[7], 0xFE);
+}
+
+TEST(VirtualKeyboard, KeyboardSideActionsReportEventsOnTheConsumerCollection) {
+    VirtualKeyboard kb;
+    std::vector<std::vector<uint8_t>> reports;
+    kb.SetEventSink([&](const uint8_t* r, size_t n) { reports.emplace_back(r, r + n); });
+    kb.PressProfileKey(1);
+    EXPECT_EQ(kb.ActiveProfile(), 1);
+    uint8_t before = kb.LightingArea()[42];
+    kb.PressLightingKey();
+    EXPECT_NE(kb.LightingArea()[42], before);
+    kb.SendEvent(0x1811);
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(reports[0], (std::vector<uint8_t>{3, 0x02, 0x04}));
+    EXPECT_EQ(reports[1], (std::vector<uint8_t>{3, 0, 0}));
+    EXPECT_EQ(reports[2], (std::vector<uint8_t>{3, 0x01, 0x04}));
+    EXPECT_EQ(reports[4], (std::vector<uint8_t>{3, 0x11, 0x18}));
+    kb.Unplug();
+    kb.SendEvent(0x1810);
+    EXPECT_EQ(reports.size(), 6u);
+}
+
+TEST(VirtualKeyboard, StateFileKeepsTheMemoryAndRefusesTheOtherModel) {
+    test::TempDir dir;
+    std::string path = dir.File("kb.state");
+    {
+        VirtualKeyboard kb;
+        ASSERT_TRUE(kb.AttachStateFile(path));
+        std::vector<uint8_t> map(378, 0x11);
+        kb.SetKeyMap(1, map);
+        kb.SetMacroCapacityUnits(4);
+        kb.PressProfileKey(2); // saves
+    }
+    {
+        VirtualKeyboard kb;
+        ASSERT_TRUE(kb.AttachStateFile(path));
+        EXPECT_EQ(kb.KeyMap(1), std::vector<uint8_t>(378, 0x11));
+        EXPECT_EQ(kb.ActiveProfile(), 2);
+        EXPECT_EQ(kb.StateBlock()[11], 4);
+        EXPECT_EQ(kb.MacroArea().size(), 512u);
+    }
+    VirtualKeyboard other(VirtualKeyboardConfig::Model128());
+    std::string error;
+    EXPECT_FALSE(other.AttachStateFile(path, &error));
+    EXPECT_NE(error.find("other keyboard model"), std::string::npos);
+    test::WriteFileBytes(dir.File("junk"), "not a state file");
+    EXPECT_FALSE(other.AttachStateFile(dir.File("junk")));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("junk")), "not a state file");
+}
+
+TEST(VirtualHidTransport, ListsThreeCollectionsPerKeyboardAndForgetsUnpluggedOnes) {
+    VirtualHidTransport t;
+    auto a = t.AddKeyboard(VirtualKeyboardConfig::Model126());
+    t.AddKeyboard(VirtualKeyboardConfig::Model128());
+    std::vector<HidInterfaceInfo> list;
+    ASSERT_TRUE(t.Enumerate(list));
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[2].usagePage, 0xFF1C);
+    EXPECT_EQ(list[2].usage, 0x92);
+    EXPECT_EQ(list[1].path, list[2].path);
+    EXPECT_EQ(list[3].vendorId, 0x320F);
+    a->Unplug();
+    EXPECT_FALSE(t.Exists(list[2].path));
+    ASSERT_TRUE(t.Enumerate(list));
+    EXPECT_EQ(list.size(), 3u);
+    auto conn = t.Open(list[2].path, true, true, false, nullptr);
+    ASSERT_TRUE(conn);
+    a->Replug();
+    EXPECT_TRUE(t.Exists(VirtualKeyboardPath(0, a->Config(), 1)));
+    t.SetEnumerationFails(true);
+    EXPECT_FALSE(t.Enumerate(list));
+}
+
+} // namespace
+} // namespace qelvar
