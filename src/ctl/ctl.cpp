@@ -3,8 +3,12 @@
 #include "device/command_protocol.h"
 #include "device/keyboard_discovery.h"
 
+#include "device/device_state.h"
+#include "platform/user_prompts.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 namespace qelvar::ctl {
@@ -53,6 +57,50 @@ bool ConnectKeyboard(Context& ctx) {
     }
     Fail(ctx, "no keyboard: no supported keyboard is plugged in");
     return false;
+}
+
+bool ConnectForConfiguration(Context& ctx) {
+    if (!ConnectKeyboard(ctx))
+        return false;
+    DeviceState& d = Device();
+    int result = ReadDefaultKeyMap(d.defaultKeyMap);
+    if (result != RESULT_OK) {
+        FailResult(ctx, "reading the factory key map", result);
+        return false;
+    }
+    uint8_t block[kDeviceStateBlockSize];
+    result = ReadDeviceStateBlock(block);
+    if (result != RESULT_OK) {
+        FailResult(ctx, "reading the device state block", result);
+        return false;
+    }
+    d.macroCapacity = int32_t(block[11]) * int32_t(kMacroCapacityUnit);
+    return true;
+}
+
+namespace {
+
+class ConsolePrompts final : public UserPrompts {
+public:
+    explicit ConsolePrompts(const Context& ctx) : err_(*ctx.err), yes_(ctx.yes) {}
+    void ShowMessage(const std::string& text, bool) override { err_ << text << "\n"; }
+    bool AskYesNo(const std::string& text) override {
+        err_ << text << (yes_ ? " [Yes: --yes]" : " [No: use --yes to answer Yes]") << "\n";
+        return yes_;
+    }
+
+private:
+    std::ostream& err_;
+    bool yes_;
+};
+
+} // namespace
+
+void InstallConsolePrompts(const Context& ctx) {
+    static std::unique_ptr<ConsolePrompts> prompts;
+    SetUserPrompts(nullptr);
+    prompts = std::make_unique<ConsolePrompts>(ctx);
+    SetUserPrompts(prompts.get());
 }
 
 bool ParseNumber(const std::string& text, long min, long max, long& value) {

@@ -41,6 +41,12 @@ const std::vector<Command>& Commands();
 
 // Finds and opens the keyboard; prints why not and returns false when that fails.
 bool ConnectKeyboard(Context& ctx);
+// ConnectKeyboard, then the reads every arrival makes (factory key map, macro capacity), which
+// the configuration commands need.
+bool ConnectForConfiguration(Context& ctx);
+
+// Messages and questions of the core go to standard error; questions take the --yes answer.
+void InstallConsolePrompts(const Context& ctx);
 
 // Prints "qelvarctl: <message>" on the error stream and returns kExitFailure.
 int Fail(Context& ctx, const std::string& message);

@@ -3,6 +3,7 @@
 
 #include "device/command_protocol.h"
 #include "device/keyboard_discovery.h"
+#include "platform/user_prompts.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ using qelvar::ctl::Command;
 using qelvar::ctl::Commands;
 using qelvar::ctl::Context;
 using qelvar::ctl::kExitFailure;
+using qelvar::ctl::InstallConsolePrompts;
 using qelvar::ctl::kExitOk;
 using qelvar::ctl::kExitUsage;
 
@@ -126,10 +128,12 @@ int main(int argc, char** argv) {
     }
     if (ctx.trace)
         SetReportTrace(TraceReport);
+    InstallConsolePrompts(ctx);
 
     int status = command->run(ctx);
 
     SetReportTrace(nullptr);
+    SetUserPrompts(nullptr);
     DisconnectCommandChannel();
     SetHidTransport(nullptr);
     return status;

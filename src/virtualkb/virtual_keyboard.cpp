@@ -149,6 +149,11 @@ std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, si
         }
         if (save && !statePath_.empty())
             SaveLocked();
+        if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
+            plugged_ = false;
+            ++generation_;
+            answer.reset();
+        }
     }
     return answer;
 }
@@ -305,6 +310,11 @@ void VirtualKeyboard::RejectCommand(int k, uint8_t status) {
     std::lock_guard<std::mutex> lock(mutex_);
     rejectCountdown_ = std::max(0, k);
     rejectStatus_ = status;
+}
+
+void VirtualKeyboard::UnplugAfter(int k) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unplugCountdown_ = std::max(0, k);
 }
 
 void VirtualKeyboard::SetFailWrites(bool fail) {

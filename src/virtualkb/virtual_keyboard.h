@@ -82,6 +82,8 @@ public:
     void DropNextAnswers(int count);
     // The k-th command from now (1 = the next) is answered with `status` and not carried out.
     void RejectCommand(int k, uint8_t status = 0xFE);
+    // The keyboard is pulled out right after taking the k-th command from now.
+    void UnplugAfter(int k);
     void SetFailWrites(bool fail);
     bool FailWrites() const;
     // Time each report (request or answer) spends on the bus.
@@ -131,6 +133,7 @@ private:
     uint64_t generation_ = 1;
     int dropAnswers_ = 0;
     int rejectCountdown_ = 0;
+    int unplugCountdown_ = 0;
     uint8_t rejectStatus_ = 0xFE;
     bool failWrites_ = false;
     std::chrono::microseconds latency_{1000};

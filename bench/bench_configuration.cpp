@@ -1,0 +1,112 @@
+// The configuration traffic of one arrival and of one Apply against the virtual keyboard when
+// every report spends 1 ms on the bus: exchanges and time, beside the ideal of 2 ms an
+// exchange (the request and its answer).
+#include "device/command_protocol.h"
+#include "device/device_state.h"
+#include "device/keyboard_discovery.h"
+#include "model/lighting.h"
+#include "model/macro_area.h"
+#include "platform/paths.h"
+#include "profiles/config_transfer.h"
+#include "profiles/profile_image.h"
+#include "virtualkb/virtual_hid_transport.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace qelvar;
+
+namespace {
+
+constexpr size_t kMacros = 50;
+constexpr size_t kActions = 60;
+
+std::vector<MacroRecord> ManyMacros() {
+    std::vector<MacroRecord> list;
+    for (size_t i = 0; i < kMacros; ++i) {
+        MacroRecord m;
+        m.id = uint16_t(i + 1);
+        m.SetNameUtf8("Macro " + std::to_string(i + 1));
+        for (size_t a = 0; a < kActions; ++a)
+            m.actions.push_back({20, uint16_t(0x010 + a % 20), uint16_t(a % 2)});
+        list.push_back(std::move(m));
+    }
+    return list;
+}
+
+struct Bench {
+    Bench() {
+        ResetDeviceState();
+        keyboard = transport.AddKeyboard();
+        keyboard->SetLatency(std::chrono::microseconds(0));
+        SetHidTransport(&transport);
+        ok = ConnectCommandChannel().result == DiscoveryResult::Connected;
+        ReadDefaultKeyMap(Device().defaultKeyMap);
+        Device().macroCapacity = 128 * 128;
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().MakeEmpty();
+        TheProfileImage().macros = ManyMacros();
+        ok = ok && CopyToTransferImage(1); // the keyboard holds the macros too
+        keyboard->SetLatency(std::chrono::microseconds(1000));
+    }
+    ~Bench() {
+        DisconnectCommandChannel();
+        SetHidTransport(nullptr);
+    }
+    void Report(benchmark::State& state, size_t before) {
+        double exchanges = double(keyboard->ReceivedCount() - before) / double(state.iterations());
+        state.counters["exchanges"] = exchanges;
+        state.counters["ideal_ms"] = exchanges * 2.0;
+    }
+    VirtualHidTransport transport;
+    std::shared_ptr<VirtualKeyboard> keyboard;
+    bool ok = false;
+};
+
+void BM_ArrivalRead(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError("no virtual keyboard");
+        return;
+    }
+    size_t before = b.keyboard->ReceivedCount();
+    for (auto _ : state) {
+        uint8_t block[kDeviceStateBlockSize];
+        ReadDefaultKeyMap(Device().defaultKeyMap);
+        ReadDeviceStateBlock(block);
+        Device().cachedActiveProfile = -1; // unknown after every arrival
+        ProfileImage image;
+        if (!ReadDeviceConfiguration(image) || image.macros.size() != kMacros)
+            state.SkipWithError("reading failed");
+        LightingModel lighting;
+        lighting.LoadLightingModel(true);
+    }
+    b.Report(state, before);
+}
+BENCHMARK(BM_ArrivalRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ApplyFiftyMacros(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError("no virtual keyboard");
+        return;
+    }
+    size_t before = b.keyboard->ReceivedCount();
+    for (auto _ : state) {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        if (!CopyToTransferImage(0))
+            state.SkipWithError("write failed");
+    }
+    b.Report(state, before);
+    state.counters["area_bytes"] = double(MacroAreaSize(ManyMacros()).withNames);
+}
+BENCHMARK(BM_ApplyFiftyMacros)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    InitPaths();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "ctl/key_spec.h"
+
+#include "ctl/ctl.h"
+#include "model/key_assignment.h"
+#include "model/key_conversions.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qelvar::ctl {
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+bool ParseKeySpec(const std::string& text, KeySpec& out) {
+    out = KeySpec{};
+    const std::string want = Lower(text);
+    if (want.size() == 2 && want[0] == 'g' && want[1] >= '1' && want[1] <= '9') {
+        out.extraKey = want[1] - '0';
+        return true;
+    }
+    long number = 0;
+    if (ParseNumber(text, 1, 0x1FF, number) && KeyInfoOf(uint16_t(number)) &&
+        KeyInfoOf(uint16_t(number))->label) {
+        out.keyCode = uint16_t(number);
+        return true;
+    }
+    for (size_t i = 1; i < kKeyInfoRows; ++i) {
+        const KeyInfo& row = KeyInfoTable[i];
+        if (!row.label)
+            continue;
+        KeyCode code = KeyIndexToCode(KeyIndex(i));
+        if (Lower(row.label) == want || Lower(KeyName(code)) == want) {
+            out.keyCode = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t SlotOf(const KeySpec& key) {
+    if (key.extraKey)
+        return kExtraKeySlotFirst + size_t(key.extraKey - 1);
+    return KeyCodeToIndex(key.keyCode);
+}
+
+} // namespace qelvar::ctl

@@ -1,0 +1,119 @@
+// The lighting records from the command line: show them, or change fields of one profile's.
+#include "ctl/ctl.h"
+
+#include "model/lighting.h"
+#include "platform/language_texts.h"
+#include "platform/paths.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace qelvar::ctl {
+namespace {
+
+std::string ColourText(const uint8_t* rgb) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d,%d,%d", rgb[0], rgb[1], rgb[2]);
+    return buf;
+}
+
+void PrintRecord(std::ostream& out, int p, const LightingRecord& r, bool active) {
+    out << "profile " << p << (active ? " (active)" : "") << ":\n"
+        << "  mode         " << int(r.mode) << " " << GetModeText(std::to_string(r.mode)) << "\n"
+        << "  brightness   " << int(r.brightness) << "\n"
+        << "  speed        " << int(r.speed) << "\n"
+        << "  direction    " << int(r.direction) << "\n"
+        << "  multicolour  " << (r.multicolour ? "on" : "off") << "\n"
+        << "  colour       " << ColourText(r.colour) << "\n"
+        << "  report rate  " << int(std::min(r.reportRate, kMaxReportRate)) << "\n"
+        << "  preset       " << int(r.presetColour) << "\n"
+        << "  colour 2     " << ColourText(r.colour2) << (r.colour2Multicolour ? " (wheel)" : "")
+        << "\n"
+        << "  colour 3     " << ColourText(r.colour3) << (r.colour3Multicolour ? " (wheel)" : "")
+        << "\n";
+}
+
+bool ParseColour(const std::string& text, uint8_t rgb[3]) {
+    int r = 0, g = 0, b = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3)
+        return false;
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+        return false;
+    rgb[0] = uint8_t(r);
+    rgb[1] = uint8_t(g);
+    rgb[2] = uint8_t(b);
+    return true;
+}
+
+int RunLighting(Context& ctx) {
+    struct Change {
+        size_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Change> changes;
+    long profile = -1;
+    bool reset = false;
+    for (size_t i = 0; i < ctx.args.size(); ++i) {
+        const std::string& opt = ctx.args[i];
+        if (opt == "--reset") {
+            reset = true;
+            continue;
+        }
+        if (i + 1 >= ctx.args.size())
+            return UsageError(ctx, "lighting: " + opt + " needs a value");
+        const std::string& v = ctx.args[++i];
+        long n = 0;
+        uint8_t rgb[3];
+        if (opt == "--profile" && ParseNumber(v, 0, 2, n))
+            profile = n;
+        else if (opt == "--mode" && ParseNumber(v, 0, 255, n))
+            changes.push_back({FIELD_MODE, {uint8_t(n)}});
+        else if (opt == "--brightness" && ParseNumber(v, 0, 25, n))
+            changes.push_back({FIELD_BRIGHTNESS, {uint8_t(n)}});
+        else if (opt == "--speed" && ParseNumber(v, 0, 5, n))
+            changes.push_back({FIELD_SPEED, {uint8_t(n)}});
+        else if (opt == "--direction" && (v == "0" || v == "255"))
+            changes.push_back({FIELD_DIRECTION, {uint8_t(v == "0" ? 0 : 255)}});
+        else if ((opt == "--colour" || opt == "--color") && ParseColour(v, rgb))
+            changes.push_back({FIELD_COLOUR, {rgb[0], rgb[1], rgb[2]}});
+        else if (opt == "--multicolour" && (v == "on" || v == "off"))
+            changes.push_back({FIELD_MULTICOLOUR, {uint8_t(v == "on" ? 1 : 0)}});
+        else if (opt == "--report-rate" && ParseNumber(v, 0, 3, n))
+            changes.push_back({FIELD_REPORT_RATE, {uint8_t(n)}});
+        else
+            return UsageError(ctx, "lighting: bad option or value '" + opt + " " + v + "'");
+    }
+    if (!ConnectKeyboard(ctx))
+        return kExitFailure;
+    LightingModel model;
+    model.settingsFile = SettingsFile();
+    int active = GetActiveProfile();
+    if (active < 0)
+        return Fail(ctx, "no answer: the active profile could not be read");
+    model.currentProfile = profile >= 0 ? int(profile) : active;
+    if (reset && model.WriteLightingReset() != 1)
+        return Fail(ctx, "write failed: the lighting reset did not reach the keyboard");
+    for (const auto& c : changes) // each field in its own frame, as the lighting panel sends it
+        if (model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size()) != 1)
+            return Fail(ctx, "write failed: the keyboard did not take a lighting field");
+    if (model.LoadLightingModel(false) != 0)
+        return Fail(ctx, "no answer: the lighting could not be read");
+    for (int p = 0; p < 3; ++p)
+        if ((reset || !changes.empty()) ? p == model.currentProfile : true)
+            PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
+    return kExitOk;
+}
+
+} // namespace
+
+QELVAR_CTL_COMMAND(
+    "lighting",
+    "[--profile N] [--mode M] [--brightness B] [--speed S] [--direction 0|255] [--colour R,G,B] "
+    "[--multicolour on|off] [--report-rate R] [--reset]",
+    "Without options, shows the lighting records of the three profiles. With options, writes "
+    "those fields of one profile's record (the active profile unless --profile says otherwise), "
+    "each at once in its own frame, and shows the record.",
+    RunLighting);
+
+} // namespace qelvar::ctl

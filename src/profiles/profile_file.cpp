@@ -1,0 +1,303 @@
+#include "profiles/profile_file.h"
+
+#include "platform/byte_order.h"
+#include "platform/language_texts.h"
+#include "platform/text_format.h"
+#include "platform/paths.h"
+#include "platform/user_prompts.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qelvar {
+namespace {
+
+constexpr uint64_t kMaxFileSize = 0xFFFFFFFFull;
+
+bool IsTextType(uint16_t type) { return type == ASSIGN_PROGRAM || type == ASSIGN_TEXT; }
+
+} // namespace
+
+ProfileFileHeader ProfileFileHeader::For(size_t macroCount, size_t textBytes, uint8_t flag) {
+    ProfileFileHeader h;
+    h.macroCount = uint16_t(macroCount);
+    h.textBytes = uint32_t(textBytes);
+    h.flag = flag;
+    h.fileSize = uint32_t(kProfileBlockSize + macroCount * MACRO_RECORD_SIZE + textBytes);
+    uint8_t bytes[kProfileHeaderSize];
+    h.Encode(bytes);
+    h.checksum = Checksum(bytes);
+    return h;
+}
+
+void ProfileFileHeader::Encode(uint8_t* out) const {
+    std::memset(out, 0, kProfileHeaderSize);
+    PutU16(out + 0, magic);
+    PutU16(out + 2, headerSize);
+    PutU16(out + 4, profileCount);
+    PutU16(out + 6, version);
+    PutU32(out + 8, fileSize);
+    PutU16(out + 12, slotCount);
+    PutU16(out + 14, macroCount);
+    PutU32(out + 16, textBytes);
+    out[30] = flag;
+    out[31] = checksum;
+}
+
+ProfileFileHeader ProfileFileHeader::Decode(const uint8_t* in) {
+    ProfileFileHeader h;
+    h.magic = GetU16(in + 0);
+    h.headerSize = GetU16(in + 2);
+    h.profileCount = GetU16(in + 4);
+    h.version = GetU16(in + 6);
+    h.fileSize = GetU32(in + 8);
+    h.slotCount = GetU16(in + 12);
+    h.macroCount = GetU16(in + 14);
+    h.textBytes = GetU32(in + 16);
+    h.flag = in[30];
+    h.checksum = in[31];
+    return h;
+}
+
+uint8_t ProfileFileHeader::Checksum(const uint8_t* in) {
+    unsigned sum = 0;
+    for (size_t i = 0; i < 31; ++i)
+        sum += in[i];
+    return uint8_t(sum);
+}
+
+bool ProfileFileHeader::Valid() const {
+    return magic == kProfileMagic && headerSize == kProfileHeaderSize &&
+           profileCount == kProfileCountInFile && version == kProfileFormatVersion &&
+           fileSize >= kProfileBlockSize && slotCount == kProfileSlotCount &&
+           macroCount <= MACRO_MAX_COUNT && flag <= 1 &&
+           uint64_t(fileSize) ==
+               uint64_t(macroCount) * MACRO_RECORD_SIZE + textBytes + kProfileBlockSize;
+}
+
+void EncodeDeviceInfoBlock(uint8_t* out) {
+    std::memset(out, 0, kDeviceInfoBlockSize);
+    PutU16(out + 0, 0x484B);
+    PutU16(out + 2, 32);
+    PutU32(out + 4, 32800);
+    PutU16(out + 8, 4);
+    PutU16(out + 10, 512);
+    PutU16(out + 16, 0x0C45);
+    PutU16(out + 18, 0x5004);
+    PutU16(out + 20, 0x1C4F);
+    PutU16(out + 22, 0x000E);
+}
+
+void PackTexts(ProfileImage& image) {
+    std::vector<uint8_t> area;
+    for (size_t i = 0; i < kStringSlotCount; ++i) {
+        KeyAssignment& a = image.Slot(i / kKeyTableSlots, i % kKeyTableSlots);
+        const std::u16string& text = image.texts[i];
+        if (text.empty() || !IsTextType(a.type))
+            continue;
+        a.value = uint32_t(area.size());
+        for (char16_t c : text) {
+            area.push_back(uint8_t(c));
+            area.push_back(uint8_t(c >> 8));
+        }
+        area.push_back(0);
+        area.push_back(0);
+    }
+    image.textArea = std::move(area);
+}
+
+std::vector<uint8_t> EncodeProfileFile(ProfileImage& image) {
+    PackTexts(image);
+    const std::vector<uint8_t>& area = image.textArea;
+    const size_t macros = std::min(image.macros.size(), MACRO_MAX_COUNT);
+    ProfileFileHeader header = ProfileFileHeader::For(macros, area.size(), kProfileFlagNormal);
+    std::vector<uint8_t> out(header.fileSize, 0);
+    header.Encode(out.data());
+    EncodeDeviceInfoBlock(out.data() + kProfileHeaderSize);
+    for (size_t t = 0; t < kKeyTableCount; ++t)
+        EncodeKeyTable(image.tables[t], out.data() + kKeyTablesOffset + t * kKeyTableSize);
+    for (size_t m = 0; m < macros; ++m)
+        EncodeMacroRecord(image.macros[m], out.data() + kProfileBlockSize + m * MACRO_RECORD_SIZE);
+    std::copy(area.begin(), area.end(),
+              out.begin() + ptrdiff_t(kProfileBlockSize + macros * MACRO_RECORD_SIZE));
+    return out;
+}
+
+bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image,
+                       std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!data || length < kProfileBlockSize)
+        return fail("shorter than a profile file");
+    ProfileFileHeader h = ProfileFileHeader::Decode(data);
+    if (!h.Valid() || h.checksum != ProfileFileHeader::Checksum(data))
+        return fail("bad header");
+    if (length < h.fileSize)
+        return fail("shorter than its header says");
+
+    ProfileImage loaded;
+    loaded.flag = h.flag;
+    for (size_t t = 0; t < kKeyTableCount; ++t)
+        DecodeKeyTable(data + kKeyTablesOffset + t * kKeyTableSize, loaded.tables[t]);
+    loaded.macros.resize(h.macroCount);
+    for (size_t m = 0; m < h.macroCount; ++m)
+        if (!DecodeMacroRecord(data + kProfileBlockSize + m * MACRO_RECORD_SIZE, loaded.macros[m]))
+            return fail("damaged macro record");
+    const uint8_t* area = data + kProfileBlockSize + size_t(h.macroCount) * MACRO_RECORD_SIZE;
+    const size_t areaSize = h.textBytes;
+    for (size_t i = 0; i < kStringSlotCount; ++i) {
+        const KeyAssignment& a = loaded.Slot(i / kKeyTableSlots, i % kKeyTableSlots);
+        if (!IsTextType(a.type))
+            continue;
+        size_t at = a.value & ~uint32_t(1);
+        std::u16string text;
+        bool terminated = false;
+        for (; at + 1 < areaSize; at += 2) {
+            char16_t c = char16_t(GetU16(area + at));
+            if (c == 0) {
+                terminated = true;
+                break;
+            }
+            text.push_back(c);
+        }
+        if (!terminated)
+            return fail("text outside the string area or without its terminator");
+        loaded.texts[i] = std::move(text);
+    }
+    loaded.textArea.assign(area, area + areaSize);
+    image = std::move(loaded);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // A fresh name in the same folder; the kernel applies the user's umask to mode 0666, so
+    // the file gets the rights any new document of the user's would get.
+    static std::atomic<unsigned> counter{0};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(tmp.c_str());
+    return false;
+}
+
+bool SaveProfileFile(const std::string& path, ProfileImage& image, bool takeLock) {
+    std::unique_lock<std::recursive_mutex> lock(ConfigurationLock(), std::defer_lock);
+    if (takeLock)
+        lock.lock();
+    try {
+        return WriteFileAtomically(path, EncodeProfileFile(image));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+int SaveWorkingProfile(bool takeLock) {
+    const std::string path = WorkingProfileFile();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    return SaveProfileFile(path, TheProfileImage(), takeLock) ? 1 : 0;
+}
+
+namespace {
+
+// Reads a whole file: 1 read, -2 cannot be opened, -3 no memory, 0 too large.
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f)
+        return -2;
+    std::streamoff size = f.tellg();
+    if (size < 0)
+        return -2;
+    if (uint64_t(size) >= kMaxFileSize)
+        return 0;
+    try {
+        out.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        return -3;
+    }
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(out.data()), size))
+        return -2;
+    return 1;
+}
+
+} // namespace
+
+int LoadProfileFile(const std::string& path, ProfileImage& image) {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes) != 1)
+        return 0;
+    try {
+        return DecodeProfileFile(bytes.data(), bytes.size(), image) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int ValidateProfileFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    std::vector<uint8_t> bytes;
+    int read = ReadWholeFile(path, bytes);
+    if (read != 1)
+        return read;
+    ProfileImage scratch;
+    bool headerOk = bytes.size() >= kProfileBlockSize &&
+                    ProfileFileHeader::Decode(bytes.data()).Valid() &&
+                    ProfileFileHeader::Decode(bytes.data()).checksum ==
+                        ProfileFileHeader::Checksum(bytes.data());
+    if (!headerOk || !DecodeProfileFile(bytes.data(), bytes.size(), scratch)) {
+        Prompts().ShowMessage(FormatText(GetText("PROFILE_FORMAT_ERROR"), path));
+        return 0;
+    }
+    return 1;
+}
+
+int CreateEmptyProfile(const std::string& path, uint8_t flag, bool inMemory) {
+    if (inMemory) {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().MakeEmpty(flag);
+        return 1;
+    }
+    ProfileImage empty;
+    empty.MakeEmpty(flag);
+    std::vector<uint8_t> bytes = EncodeProfileFile(empty);
+    bytes[30] = flag;
+    bytes[31] = ProfileFileHeader::Checksum(bytes.data());
+    return WriteFileAtomically(path, bytes) ? 1 : 0;
+}
+
+} // namespace qelvar

@@ -1,0 +1,85 @@
+// The configuration commands of qelvarctl against one virtual keyboard kept in a state file.
+#include "model/key_conversions.h"
+#include "profiles/profile_file.h"
+#include "support/run_ctl.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace qelvar {
+namespace {
+
+using test::RunCtl;
+
+class CtlConfigTest : public ::testing::Test {
+protected:
+    std::string Ctl(const std::string& args) {
+        last_ = RunCtl("--virtual-state=" + dir_.File("kb.state") + " " + args);
+        return last_.output;
+    }
+    test::TempDir dir_;
+    test::CtlResult last_;
+};
+
+TEST_F(CtlConfigTest, ImportExportAndShowAgreeOnEverythingTheKeyboardHolds) {
+    ProfileImage image;
+    image.MakeEmpty();
+    MacroRecord m;
+    m.id = 1;
+    m.SetNameUtf8("Héllo \"quoted\"");
+    m.cycles = 3;
+    m.actions = {{100, 0x023, 0}, {20, 0x023, 1}, {0, 0x171, 0}, {0, 0x171, 1}};
+    image.macros = {m};
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    image.Slot(1, KeyCodeToIndex(0x03B)) = {ASSIGN_MACRO, 3, 1, 0, 0};
+    image.Slot(2, KeyCodeToIndex(0x039)) = {ASSIGN_MEDIA, 0, 7, 0, 0};
+    image.Slot(2, 256) = {ASSIGN_FUNCTION, 0x301, 2, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("in.fwc"), image, true));
+
+    Ctl("import " + dir_.File("in.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("export " + dir_.File("out.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    std::string a = RunCtl("show --json " + dir_.File("in.fwc")).output;
+    std::string b = RunCtl("show --json " + dir_.File("out.fwc")).output;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"macros\":[{\"id\":1,\"name\":\"Héllo \\\"quoted\\\"\",\"cycles\":3"),
+              std::string::npos)
+        << a;
+    EXPECT_NE(a.find("{\"slot\":30,\"type\":2,\"value\":48,\"aux\":0,\"name\":"), std::string::npos);
+    EXPECT_NE(RunCtl("show " + dir_.File("out.fwc")).output.find("macro 1"), std::string::npos);
+}
+
+TEST_F(CtlConfigTest, ValidateRemapProfileAndLighting) {
+    test::WriteFileBytes(dir_.File("bad.fwc"), "nothing like a profile");
+    auto r = RunCtl("validate " + dir_.File("bad.fwc"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(dir_.File("bad.fwc")), std::string::npos);
+
+    Ctl("remap --profile 1 A mouse-right");
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("remap Caps\\ Lock disabled");
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    EXPECT_NE(Ctl("remap A nonsense").find("unknown target"), std::string::npos);
+    EXPECT_EQ(last_.status, 2);
+    Ctl("export " + dir_.File("now.fwc"));
+    std::string shown = RunCtl("show " + dir_.File("now.fwc")).output;
+    EXPECT_NE(shown.find("profile 1:\n  A -> key"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("profile 0:\n  Caps Lock -> disabled"), std::string::npos) << shown;
+
+    EXPECT_NE(Ctl("profile 2").find("active profile: 2"), std::string::npos);
+    EXPECT_NE(Ctl("profile").find("active profile: 2"), std::string::npos);
+    EXPECT_EQ(Ctl("profile 3").find("active profile"), std::string::npos);
+
+    std::string lit = Ctl("lighting --profile 1 --brightness 2 --colour 1,2,3 --report-rate 3");
+    ASSERT_EQ(last_.status, 0) << lit;
+    EXPECT_NE(lit.find("profile 1:\n"), std::string::npos);
+    EXPECT_NE(lit.find("brightness   2"), std::string::npos);
+    EXPECT_NE(lit.find("colour       1,2,3"), std::string::npos);
+    EXPECT_NE(lit.find("report rate  3"), std::string::npos);
+    EXPECT_EQ(lit.find("profile 0"), std::string::npos);
+    EXPECT_NE(Ctl("lighting").find("profile 2 (active)"), std::string::npos);
+}
+
+} // namespace
+} // namespace qelvar

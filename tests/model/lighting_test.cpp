@@ -1,0 +1,128 @@
+#include "model/lighting.h"
+
+#include "device/device_state.h"
+#include "support/temp_dir.h"
+#include "support/virtual_keyboard_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qelvar {
+namespace {
+
+class LightingTest : public test::VirtualKeyboardTest {
+protected:
+    void SetUp() override {
+        VirtualKeyboardTest::SetUp();
+        kb_ = AddKeyboard();
+        Connect();
+        model_.settingsFile = dir_.File("wskb.ini");
+    }
+    // Commands received, as (command, length, offset).
+    std::vector<std::array<int, 3>> Commands() const {
+        std::vector<std::array<int, 3>> out;
+        for (const auto& r : kb_->ReceivedReports())
+            out.push_back({r[3], r[4], r[5] | r[6] << 8});
+        return out;
+    }
+    std::shared_ptr<VirtualKeyboard> kb_;
+    LightingModel model_;
+    test::TempDir dir_;
+};
+
+TEST_F(LightingTest, LoadReadsStateAndRecordsInOneFrameAndDecodesTheCurrentOne) {
+    auto lighting = kb_->LightingArea();
+    lighting[42 + 15] = 9; // profile 1's report rate out of range
+    lighting[42 + 5] = 10, lighting[42 + 6] = 20, lighting[42 + 7] = 30;
+    // Write the area back through the protocol, as the panel would.
+    model_.currentProfile = 1;
+    ASSERT_EQ(model_.WriteLightingField(15, &lighting[42 + 15], 1), 1);
+    ASSERT_EQ(model_.WriteLightingField(5, &lighting[42 + 5], 3), 1);
+    kb_->ClearReceived();
+
+    ASSERT_EQ(model_.LoadLightingModel(true), 0);
+    auto cmds = Commands();
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0][0], 3);
+    EXPECT_EQ(cmds[1][0], 1);
+    EXPECT_EQ((std::array<int, 3>{5, 56, 42}), cmds[3]);
+    EXPECT_EQ(cmds[5][0], 2);
+    EXPECT_EQ(model_.reportRate, 3);
+    EXPECT_EQ(model_.colourShown, MakeColour(10, 20, 30));
+    EXPECT_EQ(model_.SupportedModes().size(), 19u);
+    EXPECT_TRUE(model_.SupportsMode(20));
+    EXPECT_FALSE(model_.lightingView);
+}
+
+TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
+    model_.currentProfile = 2;
+    const uint8_t brightness = 5;
+    ASSERT_EQ(model_.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {FIELD_COLOUR, {1, 2, 3}}}), 1);
+    ASSERT_EQ(model_.WriteLightingField(FIELD_BRIGHTNESS, &brightness, 1), 1);
+    auto cmds = Commands();
+    ASSERT_EQ(cmds.size(), 7u); // begin, two fields, end; begin, field, end
+    EXPECT_EQ((std::array<int, 3>{6, 1, 84 + 4}), cmds[1]);
+    EXPECT_EQ((std::array<int, 3>{6, 3, 84 + 5}), cmds[2]);
+    EXPECT_EQ((std::array<int, 3>{6, 1, 84 + 1}), cmds[5]);
+    auto area = kb_->LightingArea();
+    EXPECT_EQ(area[84 + 1], 5);
+    EXPECT_EQ(area[84 + 5], 1);
+    EXPECT_EQ(area[1], 4); // profile 0 untouched
+
+    ASSERT_EQ(model_.WriteLightingReset(), 1);
+    area = kb_->LightingArea();
+    EXPECT_TRUE(std::equal(kLightingResetRecord.begin(), kLightingResetRecord.end(),
+                           area.begin() + 84));
+}
+
+TEST_F(LightingTest, KeyColoursGoInEightPiecesAndGKeysShareOnePosition) {
+    model_.currentProfile = 1;
+    model_.keyColours.Set(1, kExtraKeysColourPosition, MakeColour(1, 2, 3));
+    ASSERT_EQ(model_.SendKeyColourTable(), 1);
+    auto cmds = Commands();
+    ASSERT_EQ(cmds.size(), 10u);
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ((std::array<int, 3>{17, 54, 512 + n * 54}), cmds[size_t(n) + 1]);
+    EXPECT_EQ(kb_->KeyColours()[512 + 375], 1);
+
+    kb_->ClearReceived();
+    ASSERT_EQ(model_.SendKeyColour(kFnColourPosition, MakeColour(9, 9, 9)), 1);
+    EXPECT_EQ((std::array<int, 3>{17, 3, 512 + 330}), Commands()[1]);
+}
+
+TEST_F(LightingTest, ActiveProfileIsCachedAndFailedWritesForgetIt) {
+    EXPECT_EQ(GetActiveProfile(), 0);
+    kb_->ClearReceived();
+    EXPECT_EQ(GetActiveProfile(), 0);
+    EXPECT_TRUE(Commands().empty()); // cached
+
+    SetActiveProfile(-1);
+    EXPECT_TRUE(Commands().empty());
+    SetActiveProfile(2);
+    EXPECT_EQ(kb_->ActiveProfile(), 2);
+    EXPECT_EQ(Device().cachedActiveProfile.load(), 2);
+
+    kb_->RejectCommand(2); // the read passes, the write is refused
+    SetActiveProfile(1);
+    EXPECT_EQ(Device().cachedActiveProfile.load(), -1);
+    EXPECT_EQ(GetActiveProfile(), 2);
+}
+
+TEST_F(LightingTest, EmptyModeListAndTheLightingViewFlag) {
+    kb_->SetSupportedModes({});
+    ASSERT_TRUE(test::WriteFileBytes(model_.settingsFile, "[KEYCOLOR]\nDengCheck=1\n"));
+    ASSERT_EQ(model_.LoadLightingModel(false), 0);
+    EXPECT_TRUE(model_.SupportedModes().empty());
+    EXPECT_TRUE(model_.lightingView);
+    ASSERT_TRUE(test::WriteFileBytes(model_.settingsFile, "[KEYCOLOR]\nDengCheck=0\n"));
+    model_.LoadLightingModel(false); // only ever set by a reload that is not an arrival
+    EXPECT_TRUE(model_.lightingView);
+    model_.LoadLightingModel(true);
+    EXPECT_FALSE(model_.lightingView);
+
+    kb_->Unplug();
+    EXPECT_EQ(model_.LoadLightingModel(true), -1);
+    EXPECT_TRUE(model_.SupportedModes().empty());
+}
+
+} // namespace
+} // namespace qelvar

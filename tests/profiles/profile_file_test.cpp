@@ -1,0 +1,158 @@
+#include "profiles/profile_file.h"
+
+#include "platform/byte_order.h"
+#include "platform/user_prompts.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace qelvar {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+ProfileImage SampleImage() {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, 0x1E) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    image.Slot(1, 0x20) = {ASSIGN_PROGRAM, 0, 0, 0, 0};
+    image.texts[512 + 0x20] = u"/usr/bin/true";
+    image.Slot(2, 0x10) = {ASSIGN_TEXT, 0, 0, 0, 0};
+    image.texts[1024 + 0x10] = u"Hello";
+    MacroRecord m;
+    m.name = u"greet";
+    m.id = 4;
+    m.cycles = 2;
+    m.actions = {{50, 0x023, kActionPress}, {50, 0x023, kActionRelease}};
+    image.macros = {m};
+    image.Slot(0, 0x30) = {ASSIGN_MACRO, 2, 4, 0, 0};
+    return image;
+}
+
+// A header with its checksum made right again after a change.
+void Rechecksum(std::vector<uint8_t>& file) { file[31] = ProfileFileHeader::Checksum(file.data()); }
+
+TEST(ProfileFile, RoundTripKeepsTablesMacrosAndTexts) {
+    TempDir dir;
+    ProfileImage image = SampleImage();
+    ASSERT_TRUE(SaveProfileFile(dir.File("a.fwc"), image, true));
+    ProfileImage back;
+    ASSERT_EQ(LoadProfileFile(dir.File("a.fwc"), back), 1);
+    EXPECT_EQ(back.tables, image.tables);
+    EXPECT_EQ(back.macros, image.macros);
+    EXPECT_EQ(back.texts, image.texts);
+    // Texts are packed in slot order and the entries hold their offsets.
+    EXPECT_EQ(back.Slot(1, 0x20).value, 0u);
+    EXPECT_EQ(back.Slot(2, 0x10).value, 28u);
+    EXPECT_EQ(back.TotalTextBytes(), 28u + 12u);
+
+    ASSERT_TRUE(SaveProfileFile(dir.File("b.fwc"), back, true));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.fwc")), ReadFileBytes(dir.File("b.fwc")));
+    EXPECT_EQ(ValidateProfileFile(dir.File("b.fwc")), 1);
+}
+
+TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
+    TempDir dir;
+    ProfileImage empty;
+    empty.MakeEmpty();
+    const std::vector<uint8_t> minimal = EncodeProfileFile(empty);
+    ASSERT_EQ(minimal.size(), 32832u);
+    ProfileImage sample = SampleImage();
+    const std::vector<uint8_t> full = EncodeProfileFile(sample);
+    const size_t textAt = 32832 + 32512;
+
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* base;
+        std::function<void(std::vector<uint8_t>&)> change;
+        bool valid;
+        bool formatMessage;
+    } cases[] = {
+        {"the empty profile", &minimal, [](auto&) {}, true, false},
+        {"longer than its header says", &full, [](auto& f) { f.resize(f.size() + 100, 7); },
+         true, false},
+        {"file size field 32831", &minimal,
+         [](auto& f) { PutU32(f.data() + 8, 32831), Rechecksum(f); }, false, true},
+        {"101 macros", &minimal,
+         [](auto& f) {
+             PutU16(f.data() + 14, 101);
+             PutU32(f.data() + 8, 32832 + 101 * 32512);
+             Rechecksum(f);
+         },
+         false, true},
+        {"flag 2", &minimal, [](auto& f) { f[30] = 2, Rechecksum(f); }, false, true},
+        {"checksum off by one", &minimal, [](auto& f) { f[31] = uint8_t(f[31] + 1); }, false,
+         true},
+        {"shorter than its header says", &full, [](auto& f) { f.resize(f.size() - 1); }, false,
+         true},
+        {"text offset outside the string area", &full,
+         [](auto& f) { PutU32(f.data() + 64 + 2 * 8192 + 0x10 * 16 + 4, 4000); }, false, true},
+        {"text without terminator", &full,
+         [&](auto& f) { f[f.size() - 2] = 'x'; }, false, true},
+        {"macro record without name terminator", &full,
+         [](auto& f) { std::fill(f.begin() + 32832, f.begin() + 32832 + 500, 0x41); }, false,
+         true},
+        {"shorter than the fixed block", &minimal, [](auto& f) { f.resize(1000); }, false, true},
+    };
+    (void)textAt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = *c.base;
+        c.change(bytes);
+        std::string path = dir.File("case.fwc");
+        ASSERT_TRUE(WriteFileBytes(path, Bytes(bytes)));
+        test::RecordingPrompts prompts;
+        EXPECT_EQ(ValidateProfileFile(path), c.valid ? 1 : 0);
+        ASSERT_EQ(prompts.messages.size(), c.formatMessage ? 1u : 0u);
+        if (c.formatMessage)
+            EXPECT_NE(prompts.messages[0].find(path), std::string::npos);
+        ProfileImage untouched = SampleImage();
+        EXPECT_EQ(LoadProfileFile(path, untouched), c.valid ? 1 : 0);
+        if (!c.valid)
+            EXPECT_EQ(untouched.macros, SampleImage().macros);
+    }
+    EXPECT_EQ(ValidateProfileFile(dir.File("missing.fwc")), 0);
+}
+
+TEST(ProfileFile, AFailedSaveLeavesTheOldFileWhole) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into a read-only folder";
+    TempDir dir;
+    std::string folder = dir.File("ro");
+    std::filesystem::create_directories(folder);
+    std::string path = folder + "/keep.fwc";
+    ProfileImage image = SampleImage();
+    ASSERT_TRUE(SaveProfileFile(path, image, true));
+    std::string before = ReadFileBytes(path);
+    chmod(folder.c_str(), 0555);
+    image.macros.clear();
+    EXPECT_FALSE(SaveProfileFile(path, image, true));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(ProfileFile, EmptyProfileHasTheExtraKeyCodesInTheFirstTableOnly) {
+    TempDir dir;
+    ASSERT_EQ(CreateEmptyProfile(dir.File("new.fwc"), 1, false), 1);
+    ProfileImage image;
+    ASSERT_EQ(LoadProfileFile(dir.File("new.fwc"), image), 1);
+    EXPECT_EQ(image.flag, 1);
+    EXPECT_EQ(image.Slot(0, 256).aux, 0x301);
+    EXPECT_EQ(image.Slot(0, 273).aux, 0x1309);
+    EXPECT_EQ(image.Slot(1, 256).aux, 0);
+    EXPECT_TRUE(image.macros.empty());
+}
+
+} // namespace
+} // namespace qelvar

@@ -1,0 +1,38 @@
+// User prompts that record what the core asked and answer Yes/No as told; installed for the
+// lifetime of the object.
+#pragma once
+
+#include "platform/user_prompts.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qelvar::test {
+
+class RecordingPrompts final : public UserPrompts {
+public:
+    explicit RecordingPrompts(bool answerYes = false) : answerYes_(answerYes) {
+        SetUserPrompts(this);
+    }
+    ~RecordingPrompts() override { SetUserPrompts(nullptr); }
+
+    void ShowMessage(const std::string& text, bool) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages.push_back(text);
+    }
+    bool AskYesNo(const std::string& text) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        questions.push_back(text);
+        return answerYes_;
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+
+private:
+    std::mutex mutex_;
+    bool answerYes_;
+};
+
+} // namespace qelvar::test
