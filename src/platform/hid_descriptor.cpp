@@ -322,8 +322,7 @@ bool UsageAt(const HidField& f, uint64_t index, bool repeatLast, HidUsageRange& 
     return false;
 }
 
-bool ReportMatches(const HidCollectionInfo& tlc, HidReportType type,
-                   const HidReportView& report) {
+bool ReportMatches(const HidCollectionInfo& tlc, HidReportType type, const HidReportView& report) {
     return report.data && report.length > 0 && tlc.HasReportId(type, report.ReportId());
 }
 
@@ -351,8 +350,7 @@ const HidField* FindValueField(const HidCollectionInfo& tlc, HidReportType type,
 } // namespace
 
 HidStatus HidGetUsages(const HidCollectionInfo& tlc, HidReportType type, uint16_t page,
-                       const HidReportView& report, std::vector<uint16_t>& out,
-                       size_t capacity) {
+                       const HidReportView& report, std::vector<uint16_t>& out, size_t capacity) {
     out.clear();
     if (!ReportMatches(tlc, type, report))
         return HidStatus::IncompatibleReport;
@@ -409,15 +407,13 @@ HidStatus HidGetUsageValue(const HidCollectionInfo& tlc, HidReportType type, uin
     if (!f || f->reportSize > 32)
         return HidStatus::UsageNotFound;
     if (!ReadBits(report.Payload(), report.PayloadLength(),
-                  uint64_t(f->bitOffset) + uint64_t(element) * f->reportSize, f->reportSize,
-                  value))
+                  uint64_t(f->bitOffset) + uint64_t(element) * f->reportSize, f->reportSize, value))
         return HidStatus::InvalidReportLength;
     return HidStatus::Success;
 }
 
-HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType type,
-                                 uint16_t page, uint16_t usage, const HidReportView& report,
-                                 int32_t& value) {
+HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType type, uint16_t page,
+                                 uint16_t usage, const HidReportView& report, int32_t& value) {
     value = 0;
     uint32_t raw = 0;
     HidStatus st = HidGetUsageValue(tlc, type, page, usage, report, raw);

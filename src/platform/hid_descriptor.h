@@ -103,8 +103,7 @@ size_t HidMaxUsageListLength(const HidCollectionInfo& tlc, HidReportType type, u
 // Raw (unsigned) and scaled (signed, physical units) value of one usage of a value field.
 HidStatus HidGetUsageValue(const HidCollectionInfo& tlc, HidReportType type, uint16_t page,
                            uint16_t usage, const HidReportView& report, uint32_t& value);
-HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType type,
-                                 uint16_t page, uint16_t usage, const HidReportView& report,
-                                 int32_t& value);
+HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType type, uint16_t page,
+                                 uint16_t usage, const HidReportView& report, int32_t& value);
 
 } // namespace qelvar

@@ -13,7 +13,9 @@
 namespace qelvar {
 namespace {
 
-std::string NarrowPath(const char* p) { return p ? std::string(p) : std::string(); }
+std::string NarrowPath(const char* p) {
+    return p ? std::string(p) : std::string();
+}
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
     std::ifstream in(path, std::ios::binary);
