@@ -30,9 +30,9 @@ struct SlotKey {
 
 SlotKey KeyOfSlot(size_t slot) {
     SlotKey k;
-    if (slot >= kExtraKeySlotFirst && slot < kExtraKeySlotFirst + kExtraKeyCount)
+    if (slot >= kExtraKeySlotFirst && slot < kExtraKeySlotFirst + kExtraKeySlots)
         k.extraKey = int(slot - kExtraKeySlotFirst) + 1;
-    else if (slot >= kExtraKeySlotSecond && slot < kExtraKeySlotSecond + kExtraKeyCount)
+    else if (slot >= kExtraKeySlotSecond && slot < kExtraKeySlotSecond + kExtraKeySlots)
         k.extraKey = int(slot - kExtraKeySlotSecond) + 1;
     else if (slot < 256)
         k.keyCode = KeyIndexToCode(KeyIndex(slot));

@@ -3,6 +3,7 @@
 
 #include "device/command_protocol.h"
 #include "device/keyboard_discovery.h"
+#include "platform/paths.h"
 #include "platform/user_prompts.h"
 #include "virtualkb/virtual_hid_transport.h"
 
@@ -59,6 +60,7 @@ void TraceReport(char direction, const uint8_t* report, size_t length) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InitPaths();
     Context ctx;
     ctx.out = &std::cout;
     ctx.err = &std::cerr;

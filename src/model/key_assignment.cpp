@@ -23,9 +23,9 @@ KeyAssignment DecodeKeyAssignment(const uint8_t* in) {
 }
 
 uint16_t ExtraKeyAux(size_t slot) {
-    if (slot >= kExtraKeySlotFirst && slot < kExtraKeySlotFirst + kExtraKeyCount)
+    if (slot >= kExtraKeySlotFirst && slot < kExtraKeySlotFirst + kExtraKeySlots)
         return uint16_t(kExtraKeyAuxFirst + (slot - kExtraKeySlotFirst));
-    if (slot >= kExtraKeySlotSecond && slot < kExtraKeySlotSecond + kExtraKeyCount)
+    if (slot >= kExtraKeySlotSecond && slot < kExtraKeySlotSecond + kExtraKeySlots)
         return uint16_t(kExtraKeyAuxSecond + (slot - kExtraKeySlotSecond));
     return 0;
 }

@@ -41,7 +41,7 @@ static_assert(kKeyTableSize == 8192);
 // Slots of the nine extra keys (G1..G9): the first label set and the second.
 constexpr size_t kExtraKeySlotFirst = 256;
 constexpr size_t kExtraKeySlotSecond = 265;
-constexpr size_t kExtraKeyCount = 9;
+constexpr size_t kExtraKeySlots = 9;
 constexpr uint16_t kExtraKeyAuxFirst = 0x301;
 constexpr uint16_t kExtraKeyAuxSecond = 0x1301;
 

@@ -19,7 +19,6 @@ constexpr ModifierKey kModifiers[] = {
 
 constexpr uint16_t kMouseLeft = 0x171, kMouseRight = 0x172, kMouseMiddle = 0x173;
 constexpr uint16_t kWheelUp = 0x161, kWheelDown = 0x162;
-constexpr uint16_t kFirstExtraKeyCode = 0x1FF; // extra key n is 0x1FF + n
 
 KeyMapEntry EntryAt(const uint8_t* map, size_t i) {
     return {map[i * 3], map[i * 3 + 1], map[i * 3 + 2]};
@@ -94,9 +93,10 @@ uint16_t KeyCodeFromKeyMapEntry(KeyMapEntry e) {
     case KIND_CONSUMER:
         return KeyCodeFromUsage(kPageConsumer, uint16_t(e.sub | e.code << 8));
     case KIND_SYSTEM:
-        return KeyCodeFromUsage(kPageSystem, uint16_t(e.sub | e.code << 8));
+        return KeyCodeFromUsage(kPageSystemControl, uint16_t(e.sub | e.code << 8));
     case KIND_EXTRA_KEY:
-        return e.sub == kSubExtraKey ? uint16_t(kFirstExtraKeyCode + e.code) : 0;
+        // Extra key n (1..9) is KeyCode 0x1FF + n.
+        return e.sub == kSubExtraKey ? uint16_t(kFirstExtraKeyCode - 1 + e.code) : 0;
     default:
         return 0;
     }

@@ -109,7 +109,8 @@ MacroAction DecodeMacroAction(const uint8_t* in) {
 std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, size_t size,
                                      bool withNames) {
     MacroAreaSizes need = MacroAreaSize(macros);
-    if (size > 0xFFFF || size < (withNames ? need.withNames : need.withoutNames))
+    if (size > 0xFFFF || size < kMacroAreaHeaderSize ||
+        size < (withNames ? need.withNames : need.withoutNames))
         return {};
     std::vector<uint8_t> area(size, 0);
     MacroAreaHeader{MACRO_AREA_MAGIC, uint16_t(size), uint16_t(macros.size()),

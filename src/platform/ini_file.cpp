@@ -1,9 +1,22 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_io.h"
+#include "platform/ini_text.h"
+
 #include <SimpleIni.h>
+
+#include <cstdint>
+#include <mutex>
 
 namespace qelvar {
 namespace {
+
+// Writes within this process are read-modify-write cycles of whole files; one lock keeps two
+// threads from losing each other's key.
+std::mutex& WriteLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // Cuts UTF-8 text after `maxChars` characters, never inside a character.
 std::string CutCharacters(const std::string& text, size_t maxChars) {
@@ -24,9 +37,14 @@ std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def, size_t capacity) {
     if (capacity == 0)
         return std::string();
-    CSimpleIniA ini(true);
+    // UTF-8 data, several values per key (so that the first one can be asked for), and a pair
+    // of quotes around a value removed.
+    CSimpleIniA ini(true, true, false);
+    ini.SetQuotes(true);
     std::string value = def;
-    if (ini.LoadFile(path.c_str()) >= 0) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) == FileReadResult::kOk &&
+        ini.LoadData(bytes.data(), bytes.size()) >= 0) {
         if (const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr))
             value = v;
     }
@@ -35,17 +53,20 @@ std::string ReadIniString(const std::string& path, const std::string& section,
 
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
-    CSimpleIniA ini(true);
-    SI_Error loaded = ini.LoadFile(path.c_str());
-    if (loaded < 0 && loaded != SI_FILE)
+    std::lock_guard<std::mutex> guard(WriteLock());
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) == FileReadResult::kFailed)
         return false;
-    if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
+    std::optional<std::string> updated = SetIniValueInText(bytes, section, key, value);
+    if (!updated)
         return false;
-    return ini.SaveFile(path.c_str(), false) >= 0;
+    if (*updated == bytes)
+        return true;
+    return ReplaceWholeFile(path, *updated);
 }
 
 void CIniFile::SetPath(const std::string& path) {
-    path_ = path.substr(0, 260);
+    path_ = path;
 }
 
 std::optional<std::string> CIniFile::GetString(const std::string& section, const std::string& key,

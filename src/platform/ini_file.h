@@ -1,6 +1,9 @@
 // INI files with the semantics of the platform's private-profile functions: sections and keys
-// compared without regard to case, a missing file or key reads as the default, and writing one
-// key updates it in place and keeps every other line. Files are UTF-8 (a BOM is accepted).
+// compared without regard to case, a missing file, section or key reads as the default, and
+// writing one key updates it in place and keeps every other line. Files are UTF-8 (a BOM is
+// accepted and kept). Values are trimmed of surrounding blanks, and one pair of double quotes
+// around a value is removed, so a value can keep leading or trailing spaces by quoting them.
+// When a key occurs more than once, the first occurrence counts, for reads and writes alike.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +18,16 @@ constexpr size_t kIniReadCapacity = 260;
 constexpr size_t kIniLongValueMax = 2047;
 
 // The value of key in section, or `def` when the file, section or key is missing; cut to
-// capacity - 1 characters (whole UTF-8 characters).
+// capacity - 1 characters (whole UTF-8 characters). A key present with an empty value gives
+// an empty text, not the default.
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def,
                           size_t capacity = kIniReadCapacity);
 
 // Writes one key, creating the file and section when needed. False when the file cannot be
-// written.
+// read or written, or when the section, key or value cannot be written as one INI line (a
+// line break in any of them, '=' in the key, ']' in the section). The file is replaced as a
+// whole, so a concurrent reader never sees half a file.
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value);
 
@@ -32,7 +38,7 @@ public:
     explicit CIniFile(const std::string& path) { SetPath(path); }
     virtual ~CIniFile() = default;
 
-    void SetPath(const std::string& path); // cut at 260 characters
+    void SetPath(const std::string& path);
     const std::string& Path() const { return path_; }
 
     // The value (at most 2047 characters), or nothing when it is empty or missing and `def`

@@ -31,7 +31,7 @@ TEST_F(CtlConfigTest, ImportExportAndShowAgreeOnEverythingTheKeyboardHolds) {
     m.actions = {{100, 0x023, 0}, {20, 0x023, 1}, {0, 0x171, 0}, {0, 0x171, 1}};
     image.macros = {m};
     image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
-    image.Slot(1, KeyCodeToIndex(0x03B)) = {ASSIGN_MACRO, 3, 1, 0, 0};
+    image.Slot(1, KeyCodeToIndex(0x03B)) = {ASSIGN_MACRO, 0, 1, 0, 0}; // aux stays on the computer
     image.Slot(2, KeyCodeToIndex(0x039)) = {ASSIGN_MEDIA, 0, 7, 0, 0};
     image.Slot(2, 256) = {ASSIGN_FUNCTION, 0x301, 2, 0, 0};
     ASSERT_TRUE(SaveProfileFile(dir_.File("in.fwc"), image, true));

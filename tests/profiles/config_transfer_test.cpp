@@ -92,8 +92,9 @@ TEST_F(ConfigTransferTest, CapacityDecidesWhetherNamesAreWritten) {
             EXPECT_EQ(kb_->MacroArea()[6], c.names ? 1 : 0);
         }
         EXPECT_EQ(prompts.messages.size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompts.messages[0], GetText(c.message));
+        }
     }
 }
 

@@ -112,34 +112,47 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
         test::RecordingPrompts prompts;
         EXPECT_EQ(ValidateProfileFile(path), c.valid ? 1 : 0);
         ASSERT_EQ(prompts.messages.size(), c.formatMessage ? 1u : 0u);
-        if (c.formatMessage)
+        if (c.formatMessage) {
             EXPECT_NE(prompts.messages[0].find(path), std::string::npos);
+        }
         ProfileImage untouched = SampleImage();
         EXPECT_EQ(LoadProfileFile(path, untouched), c.valid ? 1 : 0);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(untouched.macros, SampleImage().macros);
+        }
     }
     EXPECT_EQ(ValidateProfileFile(dir.File("missing.fwc")), 0);
 }
 
-TEST(ProfileFile, AFailedSaveLeavesTheOldFileWhole) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into a read-only folder";
+TEST(ProfileFile, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
     TempDir dir;
+    ProfileImage image = SampleImage();
+    // The new file cannot replace a folder of the same name: the save fails and the folder
+    // (standing for the old file) keeps its content.
+    std::string path = dir.File("taken.fwc");
+    std::filesystem::create_directories(path);
+    ASSERT_TRUE(WriteFileBytes(path + "/inside", "old"));
+    EXPECT_FALSE(SaveProfileFile(path, image, true));
+    EXPECT_EQ(ReadFileBytes(path + "/inside"), "old");
+    // A folder that cannot be written leaves the old file as it was (not for root, who may).
     std::string folder = dir.File("ro");
     std::filesystem::create_directories(folder);
-    std::string path = folder + "/keep.fwc";
-    ProfileImage image = SampleImage();
-    ASSERT_TRUE(SaveProfileFile(path, image, true));
-    std::string before = ReadFileBytes(path);
-    chmod(folder.c_str(), 0555);
-    image.macros.clear();
-    EXPECT_FALSE(SaveProfileFile(path, image, true));
-    chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              1);
+    std::string kept = folder + "/keep.fwc";
+    ASSERT_TRUE(SaveProfileFile(kept, image, true));
+    std::string before = ReadFileBytes(kept);
+    if (geteuid() != 0) {
+        chmod(folder.c_str(), 0555);
+        image.macros.clear();
+        EXPECT_FALSE(SaveProfileFile(kept, image, true));
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(ReadFileBytes(kept), before);
+    }
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u); // no temporary file left behind
 }
 
 TEST(ProfileFile, EmptyProfileHasTheExtraKeyCodesInTheFirstTableOnly) {
