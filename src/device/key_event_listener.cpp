@@ -59,7 +59,6 @@ KeyEventListener::~KeyEventListener() {
 }
 
 bool KeyEventListener::Start() {
-    searches_ = 0;
     return thread_.Start([this] { Run(); });
 }
 
@@ -76,6 +75,7 @@ bool KeyEventListener::Join(std::chrono::milliseconds timeout) {
 
 void KeyEventListener::Run() {
     CHidDevice& channel = EventChannel();
+    searches_ = 0;
     std::unique_lock<std::mutex> lock(channelMutex_);
     while (!thread_.StopRequested()) {
         if (!channel.Enumerate())

@@ -37,8 +37,6 @@ PresenceWatcher::~PresenceWatcher() {
 }
 
 bool PresenceWatcher::Start() {
-    enumerationFailed_ = false;
-    passes_ = 0;
     return thread_.Start([this] { Run(); });
 }
 
@@ -52,6 +50,8 @@ bool PresenceWatcher::Join(std::chrono::milliseconds timeout) {
 
 void PresenceWatcher::Run() {
     DeviceState& d = Device();
+    enumerationFailed_ = false;
+    passes_ = 0;
     channelPath_.clear();
     deniedTold_.clear();
     if (d.startupFlag.load() && !thread_.SleepFor(kStartHiddenDelay))
