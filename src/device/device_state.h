@@ -22,6 +22,8 @@ constexpr KeyboardModel kModel126{0x0C45, 0x5004, 126, 378, "126-key"};
 constexpr KeyboardModel kModel128{0x320F, 0x5000, 128, 512, "128-key"};
 constexpr size_t kMaxKeyMapSize = 512;
 constexpr size_t kDeviceStateBlockSize = 44;
+constexpr size_t kStateBlockActiveProfileByte = 10;
+constexpr size_t kStateBlockMacroCapacityByte = 11;
 constexpr uint32_t kMacroCapacityUnit = 128;
 
 // The supported model with these ids, or null.
