@@ -10,6 +10,8 @@ namespace qelvar {
 namespace {
 
 constexpr KeyCode kExtendedBit = 0x100;
+// Rows 0x80..0xFF of KeyInfoTable hold the extended keys 0x100..0x17F.
+constexpr KeyIndex kExtendedRowOffset = 0x80;
 constexpr KeyCode kRightShiftScan = 0x036;
 constexpr uint32_t kVkUnknown = 0xFF;
 constexpr uint8_t kNoMapping = 0x00;
@@ -37,19 +39,19 @@ const KeyInfo* FirstRowWithAssignable(uint16_t assignableIndex, size_t* index) {
 } // namespace
 
 KeyCode KeyIndexToCode(KeyIndex index) {
-    if (index < 0x80)
+    if (index < kExtendedRowOffset)
         return index;
     if (index < kFirstExtraKeySlot)
-        return KeyCode(index + 0x80);
-    return KeyCode(index + 0x100);
+        return KeyCode(index + kExtendedRowOffset);
+    return KeyCode(index + (kFirstExtraKeyCode - kFirstExtraKeySlot));
 }
 
 KeyIndex KeyCodeToIndex(KeyCode code) {
     if (code < kExtendedBit)
         return code;
     if (code < kFirstExtraKeyCode)
-        return KeyIndex((code & 0xFF) + 0x80);
-    return KeyIndex(code - 0x100);
+        return KeyIndex((code & 0xFF) + kExtendedRowOffset);
+    return KeyIndex(code - (kFirstExtraKeyCode - kFirstExtraKeySlot));
 }
 
 const KeyInfo* KeyInfoOf(KeyCode code) {

@@ -1,0 +1,46 @@
+// Cost of the text lookups: every lookup reads the language setting and the language file, so
+// a window that shows many texts pays this per text.
+#include "model/key_conversions.h"
+#include "model/key_tables.h"
+#include "platform/language_texts.h"
+#include "platform/paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void BM_GetText(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qelvar::GetText("MACRO_ACTION_CLEAR_CONFIRM"));
+}
+BENCHMARK(BM_GetText);
+
+void BM_KeyNamesOfAllKeyButtons(benchmark::State& state) {
+    for (auto _ : state)
+        for (const qelvar::KeyButton& key : qelvar::KeyButtonTable)
+            benchmark::DoNotOptimize(qelvar::KeyName(key.keyCode));
+}
+BENCHMARK(BM_KeyNamesOfAllKeyButtons)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The language setting is stored on first use: keep it out of the real home folder.
+    std::string sandbox = std::filesystem::temp_directory_path().string() + "/qelvar-bench-XXXXXX";
+    if (!mkdtemp(sandbox.data()))
+        return 1;
+    setenv("XDG_CONFIG_HOME", (sandbox + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (sandbox + "/data").c_str(), 1);
+    qelvar::InitPaths();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "platform/ini_file.h"
+#include "platform/ini_text.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qelvar {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+constexpr const char* kSample = "\xEF\xBB\xBF; skin layout\r\n"
+                                "[Screen]\r\n"
+                                "Main = main_normal.jpg  \r\n"
+                                "Empty=\r\n"
+                                "Quoted=\"  padded  \"\r\n"
+                                "Dup=first\r\n"
+                                "Dup=second\r\n"
+                                "#Hidden=comment\r\n"
+                                "not a key line\r\n"
+                                "\r\n"
+                                "[BUTTONINFO]\r\n"
+                                "CONTROL_OK=10,20,30,40\r\n";
+
+struct ReadCase {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTest, ReadsLikeThePrivateProfileFunctions) {
+    TempDir dir;
+    std::string path = dir.File("skin.ini");
+    ASSERT_TRUE(WriteFileBytes(path, kSample));
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(ReadIniString(path, c.section, c.key, "DEF"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniReadTest,
+    ::testing::Values(ReadCase{"BomAndTrimming", "Screen", "Main", "main_normal.jpg"},
+                      ReadCase{"SectionAndKeyIgnoreCase", "SCREEN", "mAIN", "main_normal.jpg"},
+                      ReadCase{"EmptyValueIsEmptyNotDefault", "Screen", "Empty", ""},
+                      ReadCase{"QuotesKeepSpaces", "Screen", "Quoted", "  padded  "},
+                      ReadCase{"FirstOfTwoKeysCounts", "Screen", "Dup", "first"},
+                      ReadCase{"CommentLineIsNoKey", "Screen", "#Hidden", "DEF"},
+                      ReadCase{"MissingKey", "Screen", "Absent", "DEF"},
+                      ReadCase{"MissingSection", "Nowhere", "Main", "DEF"},
+                      ReadCase{"SecondSection", "buttoninfo", "control_ok", "10,20,30,40"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(IniFileTest, MissingOrUnreadableFileReadsAsDefault) {
+    TempDir dir;
+    EXPECT_EQ(ReadIniString(dir.File("absent.ini"), "A", "b", "fallback"), "fallback");
+    EXPECT_EQ(ReadIniString(dir.Path(), "A", "b", "fallback"), "fallback"); // a folder
+}
+
+TEST(IniFileTest, ReadsAreCutToTheBufferInWholeCharacters) {
+    TempDir dir;
+    std::string path = dir.File("long.ini");
+    // 258 ASCII characters, then a two-byte character, then more text.
+    std::string value = std::string(258, 'x') + "\xC3\xA9" + "tail";
+    ASSERT_TRUE(WriteFileBytes(path, "[S]\nk=" + value + "\n"));
+    std::string read = ReadIniString(path, "S", "k", "");
+    EXPECT_EQ(read, std::string(258, 'x') + "\xC3\xA9"); // 259 characters
+    EXPECT_EQ(ReadIniString(path, "S", "k", "", 10), std::string(9, 'x'));
+    EXPECT_EQ(ReadIniString(path, "S", "k", "", 0), "");
+}
+
+TEST(IniFileTest, GetStringGivesNothingForEmptyAndUpTo2047Characters) {
+    TempDir dir;
+    std::string path = dir.File("skin.ini");
+    ASSERT_TRUE(WriteFileBytes(path, "[S]\nempty=\nlong=" + std::string(3000, 'y') + "\n"));
+    CIniFile ini(path);
+    EXPECT_FALSE(ini.GetString("S", "empty").has_value());
+    EXPECT_FALSE(ini.GetString("S", "missing").has_value());
+    EXPECT_EQ(ini.GetString("S", "missing", "1,1,1,1,x"), "1,1,1,1,x");
+    std::optional<std::string> longValue = ini.GetString("s", "LONG");
+    ASSERT_TRUE(longValue.has_value());
+    EXPECT_EQ(longValue->size(), kIniLongValueMax);
+}
+
+struct EditCase {
+    const char* name;
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* expected;
+};
+
+class IniEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(IniEditTest, ChangesOnlyTheKeyLine) {
+    const EditCase& c = GetParam();
+    std::optional<std::string> edited = SetIniValueInText(c.text, c.section, c.key, c.value);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(*edited, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniEditTest,
+    ::testing::Values(
+        EditCase{"UpdateKeepsSpellingSpacingAndOtherLines",
+                 "; c\n[Sec]\n  Key = old  value\nother=1\n\n[Next]\nKey=x\n", "SEC", "key", "new",
+                 "; c\n[Sec]\n  Key = new\nother=1\n\n[Next]\nKey=x\n"},
+        EditCase{"FirstOfTwoKeysIsUpdated", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\nk=2\n"},
+        EditCase{"NewKeyAfterLastKeyOfSection", "[S]\na=1\n\n; about T\n[T]\nb=2\n", "S", "c", "3",
+                 "[S]\na=1\nc=3\n\n; about T\n[T]\nb=2\n"},
+        EditCase{"NewKeyInEmptySection", "[S]\n[T]\n", "S", "k", "v", "[S]\nk=v\n[T]\n"},
+        EditCase{"NewSectionAppended", "[S]\na=1", "T", "k", "v", "[S]\na=1\n[T]\nk=v\n"},
+        EditCase{"EmptyText", "", "S", "k", "v", "[S]\nk=v\n"},
+        EditCase{"CrLfAndBomKept", "\xEF\xBB\xBF[S]\r\na=1\r\n", "S", "b", "2",
+                 "\xEF\xBB\xBF[S]\r\na=1\r\nb=2\r\n"},
+        EditCase{"CommentedKeyIsNotTheKey", "[S]\n;k=1\n#k=2\n", "S", "k", "3",
+                 "[S]\nk=3\n;k=1\n#k=2\n"},
+        EditCase{"UnclosedSectionLineIsIgnored", "[S\nk=1\n[S]\n", "S", "k", "2",
+                 "[S\nk=1\n[S]\nk=2\n"},
+        EditCase{"EmptyValue", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(IniFileTest, RefusesNamesAndValuesThatWouldBreakTheFile) {
+    for (auto [section, key, value] :
+         {std::tuple{"S", "k", "two\nlines"}, std::tuple{"S", "a=b", "v"}, std::tuple{"S", "", "v"},
+          std::tuple{"S]", "k", "v"}, std::tuple{"S", "[k", "v"}, std::tuple{"S", ";k", "v"},
+          std::tuple{"", "k", "v"}, std::tuple{"S", " k", "v"}})
+        EXPECT_FALSE(SetIniValueInText("[S]\n", section, key, value).has_value())
+            << section << "/" << key;
+
+    TempDir dir;
+    std::string path = dir.File("a.ini");
+    ASSERT_TRUE(WriteFileBytes(path, "[S]\nk=1\n"));
+    EXPECT_FALSE(WriteIniString(path, "S", "k", "x\r\ny=2"));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\nk=1\n");
+}
+
+TEST(IniFileTest, WriteCreatesTheFileAndReadsBack) {
+    TempDir dir;
+    std::string path = dir.File("new.ini");
+    CIniFile ini(path);
+    EXPECT_TRUE(ini.WriteString("KEYCOLOR", "DengCheck", "1"));
+    EXPECT_TRUE(ini.WriteString("keycolor", "dengcheck", "0"));
+    EXPECT_EQ(ReadFileBytes(path), "[KEYCOLOR]\nDengCheck=0\n");
+    EXPECT_EQ(ReadIniString(path, "KeyColor", "DENGCHECK", "?"), "0");
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(IniFileTest, WriteFailsWhereNoFileCanBe) {
+    TempDir dir;
+    EXPECT_FALSE(WriteIniString(dir.Path(), "S", "k", "v"));
+    EXPECT_FALSE(WriteIniString(dir.File("no/such/folder/a.ini"), "S", "k", "v"));
+}
+
+TEST(IniFileTest, ConcurrentWritersLoseNoKey) {
+    TempDir dir;
+    std::string path = dir.File("shared.ini");
+    constexpr int kThreads = 4, kKeys = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kKeys; ++k)
+                WriteIniString(path, "S" + std::to_string(t), "k" + std::to_string(k),
+                               std::to_string(t * 100 + k));
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int k = 0; k < kKeys; ++k)
+            EXPECT_EQ(ReadIniString(path, "S" + std::to_string(t), "k" + std::to_string(k), ""),
+                      std::to_string(t * 100 + k));
+}
+
+} // namespace
+} // namespace qelvar
