@@ -42,10 +42,12 @@ TEST(PathsTest, ProgramPathTableIsComposedFromTheProgramFolder) {
 }
 
 TEST(PathsTest, ProgramFolderIsTheFolderOfTheRunningExecutable) {
-    // Test programs are built beside the programs, in the folder that holds their resources.
     ASSERT_TRUE(InitPaths());
     EXPECT_EQ(fs::weakly_canonical(ProgramFolder()),
-              fs::weakly_canonical(std::string(QELVAR_PROGRAM_DIR) + "/"));
+              fs::weakly_canonical(fs::read_symlink("/proc/self/exe").parent_path()));
+    EXPECT_EQ(ProgramFolder().back(), '/');
+    // The other tests find the resources in the build's program folder.
+    InitPathsForProgramFolder(QELVAR_PROGRAM_DIR);
     EXPECT_TRUE(fs::exists(ProgramFolder() + "Lang0409.ini"));
 }
 
