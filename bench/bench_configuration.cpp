@@ -45,7 +45,7 @@ struct Bench {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().MakeEmpty();
         TheProfileImage().macros = ManyMacros();
-        ok = ok && CopyToTransferImage(1); // the keyboard holds the macros too
+        ok = ok && CopyToTransferImage(1) && GetActiveProfile() == 0; // macros stored, profile known
         keyboard->SetLatency(std::chrono::microseconds(1000));
     }
     ~Bench() {
