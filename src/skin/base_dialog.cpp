@@ -1,0 +1,146 @@
+#include "skin/base_dialog.h"
+
+#include "skin/outline_region.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace qelvar {
+namespace {
+
+bool LoadPicture(const QString& path, QImage& out) {
+    out = QImage(path);
+    if (!out.isNull())
+        return true;
+    std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
+                 path.toLocal8Bit().constData());
+    return false;
+}
+
+} // namespace
+
+CBaseDialog::CBaseDialog(int templateId, QWidget* parent, const std::string& skinFile,
+                         const std::string& skinFolder)
+    : QDialog(parent), templateId_(templateId), skinFile_(skinFile), skinFolder_(skinFolder) {
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+}
+
+CBaseDialog::~CBaseDialog() = default;
+
+bool CBaseDialog::OnInitDialog() {
+    return LoadSkin();
+}
+
+bool CBaseDialog::LoadSkin() {
+    loading_ = true;
+    ini_.SetPath(skinFile_);
+    std::string mainName = ini_.GetString(kScreenSection, kScreenMainKey).value_or("");
+    std::string maskName = ini_.GetString(kScreenSection, kScreenMaskKey, mainName).value_or("");
+
+    // A missing "Main" key leaves the bare folder as the picture path, which cannot be read.
+    QDir folder(QString::fromStdString(skinFolder_));
+    QString mainPath = folder.filePath(QString::fromStdString(mainName));
+    QString maskPath = folder.filePath(QString::fromStdString(maskName));
+
+    QImage backgroundPicture;
+    QImage maskPicture;
+    bool ok = LoadPicture(mainPath, backgroundPicture) && LoadPicture(maskPath, maskPicture);
+    if (ok) {
+        background_ = QPixmap::fromImage(backgroundPicture);
+        mask_ = maskPicture;
+        // The dialog keeps its top-left corner and takes the background's size.
+        setFixedSize(background_.size());
+        outline_ = BuildOutlineRegion(mask_, qRgb(255, 255, 255), 0);
+        if (outline_.isEmpty()) {
+            std::fprintf(stderr,
+                         "qelvar: the mask %s is all white: the window has no visible area\n",
+                         maskPath.toLocal8Bit().constData());
+            // An empty region would remove the mask; a region outside the window hides it all.
+            setMask(QRegion(-1, -1, 1, 1));
+        } else {
+            setMask(outline_);
+        }
+        update();
+    }
+    loading_ = false;
+    return ok;
+}
+
+void CBaseDialog::ReleaseSkin() {
+    background_ = QPixmap();
+    mask_ = QImage();
+}
+
+bool CBaseDialog::PrepareShowing() {
+    if (!preparedForShowing_)
+        preparedForShowing_ = OnInitDialog();
+    return preparedForShowing_;
+}
+
+void CBaseDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (!PrepareShowing())
+            return;
+    }
+    QDialog::setVisible(visible);
+    if (!visible)
+        preparedForShowing_ = false;
+}
+
+int CBaseDialog::exec() {
+    // A dialog whose skin cannot be loaded is never shown, so it must not start a modal loop
+    // that nothing would end.
+    if (!PrepareShowing())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void CBaseDialog::accept() {
+    ReleaseSkin();
+    QDialog::accept();
+}
+
+void CBaseDialog::reject() {
+    ReleaseSkin();
+    QDialog::reject();
+}
+
+void CBaseDialog::paintEvent(QPaintEvent*) {
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void CBaseDialog::mousePressEvent(QMouseEvent* event) {
+    // Presses that no child control takes arrive here: they drag the window.
+    if (event->button() == Qt::LeftButton) {
+        QWindow* window = windowHandle();
+        if (!window || !window->startSystemMove()) {
+            manualDrag_ = true;
+            dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        }
+        update();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CBaseDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (manualDrag_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CBaseDialog::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        manualDrag_ = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+} // namespace qelvar

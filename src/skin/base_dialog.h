@@ -1,0 +1,83 @@
+// CBaseDialog: the frame of every skinned window. The dialog has no frame or caption, takes the
+// size of its background picture, takes its outline from a mask picture (white is outside),
+// paints the background itself and can be dragged by any point of its surface. The pictures
+// are named in the "SCREEN" section of the dialog's skin file; the child controls are placed
+// by the layout readers (layout_readers.h).
+#pragma once
+
+#include "platform/ini_file.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QRegion>
+
+#include <string>
+
+namespace qelvar {
+
+// Section and keys of a skin file that name the background and mask pictures.
+inline constexpr const char* kScreenSection = "SCREEN";
+inline constexpr const char* kScreenMainKey = "Main";
+inline constexpr const char* kScreenMaskKey = "Mask";
+
+class CBaseDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `skinFile` is the dialog's layout file ("Skins/Main.ini" beside the program, for example)
+    // and `skinFolder` the folder its pictures are taken from.
+    CBaseDialog(int templateId, QWidget* parent, const std::string& skinFile,
+                const std::string& skinFolder);
+    ~CBaseDialog() override;
+
+    int TemplateId() const { return templateId_; }
+    const std::string& SkinFile() const { return skinFile_; }
+    const std::string& SkinFolder() const { return skinFolder_; }
+    const CIniFile& SkinIni() const { return ini_; }
+
+    // Runs once per showing, before the dialog appears: loads the skin (background, size and
+    // outline). Derived dialogs call it first and then lay out their controls. False when a
+    // picture cannot be read; the reason has been written to stderr and the dialog is not
+    // shown (exec() then returns Rejected at once).
+    virtual bool OnInitDialog();
+
+    // The skin's pictures: both are released on accept or reject, and on destruction.
+    const QPixmap& Background() const { return background_; }
+    const QImage& MaskPicture() const { return mask_; }
+    // The outline built from the mask picture (empty when the mask is all white).
+    const QRegion& Outline() const { return outline_; }
+    bool IsLoadingSkin() const { return loading_; }
+    void ReleaseSkin();
+
+    void setVisible(bool visible) override;
+    int exec() override;
+    void accept() override;
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool LoadSkin();
+    bool PrepareShowing();
+
+    QPixmap background_;
+    QImage mask_;
+    QRegion outline_;
+    const int templateId_;
+    const std::string skinFile_;
+    const std::string skinFolder_;
+    CIniFile ini_;
+    bool loading_ = false;
+    bool preparedForShowing_ = false;
+    // Dragging by hand where the window manager cannot move the window itself.
+    bool manualDrag_ = false;
+    QPoint dragOffset_;
+};
+
+} // namespace qelvar

@@ -1,0 +1,42 @@
+#include "skin/picture_set.h"
+
+#include <QPainter>
+
+#include <cstdio>
+
+namespace qelvar {
+namespace {
+
+constexpr int kSurfaceMargin = 100;
+
+QSize SurfaceSize(const QSize& clientSize) {
+    return QSize(qMax(0, clientSize.width()) + kSurfaceMargin,
+                 qMax(0, clientSize.height()) + kSurfaceMargin);
+}
+
+} // namespace
+
+void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
+    QSize size = SurfaceSize(clientSize);
+    surface_ = QPixmap(size);
+    surface_.fill(kMissingPictureColour);
+    hasPicture_ = !picture.isNull();
+    if (!hasPicture_)
+        return;
+    // Unscaled, from the top-left corner, into a square of the surface's width.
+    int side = size.width();
+    QRect source = QRect(0, 0, side, side) & picture.rect();
+    QPainter painter(&surface_);
+    painter.drawImage(source.topLeft(), picture, source);
+}
+
+bool PictureSet::Load(const QString& file, const QSize& clientSize) {
+    QImage picture(file);
+    if (picture.isNull())
+        std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
+                     file.toLocal8Bit().constData());
+    Build(picture, clientSize);
+    return hasPicture_;
+}
+
+} // namespace qelvar

@@ -1,0 +1,85 @@
+// The layout keys each skinned dialog reads from its skin file, with the control each key
+// places and how it is placed. The skin generator writes every key listed here, and the
+// dialogs lay out their controls from the same tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qelvar {
+
+// How a key is applied (layout_readers.h).
+enum class LayoutReader {
+    ImageButton, // moved, sized and given its picture sets
+    Control,     // moved and sized
+    Position,    // moved only
+};
+
+// What kind of control the key places.
+enum class ControlKind {
+    ImageButton,
+    Label,
+    Picture,
+    ComboBox,
+    EditableComboBox,
+    EditBox,
+    Slider,
+    ColourButton,
+    ListView,
+    CheckBox,
+    PushButton,
+};
+
+struct LayoutEntry {
+    int controlId = 0;
+    std::string key;
+    LayoutReader reader = LayoutReader::Control;
+    ControlKind kind = ControlKind::Label;
+    // Image buttons: the pictures (file names in the skin folder) of the normal, hover,
+    // pressed, disabled and selected states; empty for other controls.
+    std::array<std::string, 5> pictures;
+    // Placed but never shown.
+    bool alwaysHidden = false;
+};
+
+struct DialogLayout {
+    std::string skinFile; // in the skin folder, e.g. "Main.ini"
+    int templateId = 0;
+    std::vector<LayoutEntry> entries;
+
+    const LayoutEntry* Find(const std::string& key) const;
+};
+
+// The skin folder beside the program, and the four layout files in it.
+inline constexpr const char* kSkinFolderName = "Skins";
+inline constexpr const char* kMainSkinFile = "Main.ini";
+inline constexpr const char* kCompositeSkinFile = "Composite.ini";
+inline constexpr const char* kProfileSkinFile = "Profile.ini";
+inline constexpr const char* kUpdateSkinFile = "UpdateDlg.ini";
+// The key of section SCREEN of the main skin file that holds the web link address.
+inline constexpr const char* kScreenLinkKey = "Link";
+
+// One ordinary key of the keyboard picture: its button in the main window and its KeyCode.
+struct KeyboardKeyButton {
+    int buttonId;
+    uint16_t keyCode;
+};
+// The 106 ordinary keys, in the row order of the key button table.
+const std::vector<KeyboardKeyButton>& KeyboardKeyButtons();
+// "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
+std::string KeyLayoutKey(uint16_t keyCode);
+// The nine extra keys G1..G9 ("FUNC_G1".."FUNC_G9") and the Fn key.
+inline constexpr int kExtraKeyIds[9] = {1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143};
+inline constexpr int kFnButtonId = 1174;
+inline constexpr const char* kFnLayoutKey = "KEY_FN";
+
+const DialogLayout& MainWindowLayout();
+const DialogLayout& CompositeLayout();
+const DialogLayout& ProfileLayout();
+const DialogLayout& UpdateLayout();
+// The four, in that order.
+std::vector<const DialogLayout*> AllDialogLayouts();
+
+} // namespace qelvar

@@ -1,0 +1,43 @@
+#include "skin/skin_style.h"
+
+namespace qelvar {
+
+QString SkinStyleSheet() {
+    return QStringLiteral(R"(
+QLabel { color: #c9cdd3; background: transparent; }
+QLineEdit, QComboBox, QListView, QListWidget, QTreeView, QTableView {
+    color: #e6e8eb; background: #16181b; border: 1px solid #363a42; border-radius: 4px;
+    selection-background-color: #ff8200; selection-color: #111214;
+}
+QLineEdit { padding: 1px 6px; }
+QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #ff8200; }
+QLineEdit:disabled, QComboBox:disabled { color: #5d626a; background: #1b1d20; }
+QComboBox { padding: 1px 8px; }
+QComboBox::drop-down { width: 20px; border: none; }
+QComboBox QAbstractItemView { background: #1c1e22; border: 1px solid #3a3e46; outline: 0; }
+QHeaderView::section {
+    color: #9aa0a8; background: #202328; border: none; border-right: 1px solid #2d3138;
+    border-bottom: 1px solid #2d3138; padding: 3px 6px;
+}
+QTableView, QTreeView, QListView { gridline-color: #272a30; alternate-background-color: #1a1c20; }
+QCheckBox { color: #c9cdd3; spacing: 6px; background: transparent; }
+QCheckBox::indicator {
+    width: 14px; height: 14px; border: 1px solid #4a4f58; border-radius: 3px;
+    background: #16181b;
+}
+QCheckBox::indicator:checked { background: #ff8200; border-color: #ff8200; }
+QPushButton {
+    color: #e6e8eb; background: #2b2e34; border: 1px solid #3a3e46; border-radius: 5px;
+    padding: 4px 12px;
+}
+QPushButton:hover { border-color: #ff8200; color: #ff8200; }
+QPushButton:pressed { background: #1a1c20; }
+QPushButton:disabled { color: #5d626a; background: #222428; border-color: #2c2f35; }
+QScrollBar:vertical { background: #16181b; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: #3a3e46; border-radius: 4px; min-height: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
+)");
+}
+
+} // namespace qelvar

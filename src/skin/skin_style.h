@@ -1,0 +1,19 @@
+// The look of the standard controls (labels, lists, edit fields, check boxes, push buttons)
+// that the skinned windows place over their pictures, matched to the skin's dark graphite
+// surfaces and its one accent colour.
+#pragma once
+
+#include <QString>
+
+namespace qelvar {
+
+// Accent and text colours of the skin, for controls drawn by the program.
+inline constexpr const char* kSkinAccent = "#ff8200";
+inline constexpr const char* kSkinText = "#e6e8eb";
+inline constexpr const char* kSkinTextDim = "#9aa0a8";
+
+// A style sheet for a skinned dialog: set it on the dialog so that its standard child
+// controls match the skin.
+QString SkinStyleSheet();
+
+} // namespace qelvar
