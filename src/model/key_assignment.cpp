@@ -32,19 +32,19 @@ uint16_t ExtraKeyAux(size_t slot) {
 
 void ResetKeyTable(KeyTable& table) {
     for (size_t i = 0; i < kKeyTableSlots; ++i) {
-        table.slots[i] = KeyAssignment{};
-        table.slots[i].aux = ExtraKeyAux(i);
+        table.entries[i] = KeyAssignment{};
+        table.entries[i].aux = ExtraKeyAux(i);
     }
 }
 
 void EncodeKeyTable(const KeyTable& table, uint8_t* out) {
     for (size_t i = 0; i < kKeyTableSlots; ++i)
-        EncodeKeyAssignment(table.slots[i], out + i * kKeyAssignmentSize);
+        EncodeKeyAssignment(table.entries[i], out + i * kKeyAssignmentSize);
 }
 
 void DecodeKeyTable(const uint8_t* in, KeyTable& table) {
     for (size_t i = 0; i < kKeyTableSlots; ++i)
-        table.slots[i] = DecodeKeyAssignment(in + i * kKeyAssignmentSize);
+        table.entries[i] = DecodeKeyAssignment(in + i * kKeyAssignmentSize);
 }
 
 } // namespace qelvar

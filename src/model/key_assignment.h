@@ -46,7 +46,7 @@ constexpr uint16_t kExtraKeyAuxFirst = 0x301;
 constexpr uint16_t kExtraKeyAuxSecond = 0x1301;
 
 struct KeyTable {
-    std::array<KeyAssignment, kKeyTableSlots> slots{};
+    std::array<KeyAssignment, kKeyTableSlots> entries{};
     bool operator==(const KeyTable&) const = default;
 };
 

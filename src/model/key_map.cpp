@@ -114,7 +114,7 @@ std::vector<uint8_t> EncodeKeyMap(const KeyTable& table, const std::vector<Macro
         size_t slot = KeyCodeToIndex(k);
         if (slot >= kKeyTableSlots)
             continue;
-        const KeyAssignment& a = table.slots[slot];
+        const KeyAssignment& a = table.entries[slot];
         KeyMapEntry e = EntryAt(defaultKeyMap, i);
         switch (a.type) {
         case ASSIGN_DEFAULT:
@@ -164,7 +164,7 @@ void DecodeKeyMap(const uint8_t* map, const uint8_t* defaultKeyMap, size_t keyCo
         size_t slot = KeyCodeToIndex(k);
         if (k == 0 || slot == 0 || slot >= kKeyTableSlots)
             continue;
-        KeyAssignment& a = table.slots[slot];
+        KeyAssignment& a = table.entries[slot];
         a.type = ASSIGN_DISABLED;
         a.value = 0;
         switch (e.kind) {

@@ -30,9 +30,9 @@ struct ProfileImage {
     // The packed string area, filled when the image is encoded or copied for a transfer.
     std::vector<uint8_t> textArea;
 
-    KeyAssignment& Slot(size_t table, size_t slot) { return tables[table].slots[slot]; }
+    KeyAssignment& Slot(size_t table, size_t slot) { return tables[table].entries[slot]; }
     const KeyAssignment& Slot(size_t table, size_t slot) const {
-        return tables[table].slots[slot];
+        return tables[table].entries[slot];
     }
     // Bytes of all texts with their terminators, as the string area stores them.
     size_t TotalTextBytes() const;

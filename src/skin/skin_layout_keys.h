@@ -3,6 +3,8 @@
 // dialogs lay out their controls from the same tables.
 #pragma once
 
+#include "model/key_tables.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,9 +72,8 @@ struct KeyboardKeyButton {
 const std::vector<KeyboardKeyButton>& KeyboardKeyButtons();
 // "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
 std::string KeyLayoutKey(uint16_t keyCode);
-// The nine extra keys G1..G9 ("FUNC_G1".."FUNC_G9") and the Fn key.
+// The nine extra keys G1..G9 ("FUNC_G1".."FUNC_G9") and the Fn key (kFnButtonId).
 inline constexpr int kExtraKeyIds[9] = {1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143};
-inline constexpr int kFnButtonId = 1174;
 inline constexpr const char* kFnLayoutKey = "KEY_FN";
 
 const DialogLayout& MainWindowLayout();

@@ -75,18 +75,18 @@ TEST(KeyMap, AssignmentsEncodeAndDecodeAsTheKeyboardStoresThem) {
                                         << c.assignment.value);
         KeyTable table;
         ResetKeyTable(table);
-        table.slots[KeyCodeToIndex(kA)] = c.assignment;
+        table.entries[KeyCodeToIndex(kA)] = c.assignment;
         auto map = EncodeKeyMap(table, f.macros, f.factory.data(), 126, 378);
         EXPECT_EQ((KeyMapEntry{map[pos * 3], map[pos * 3 + 1], map[pos * 3 + 2]}), c.entry);
         KeyTable decoded;
         DecodeKeyMap(map.data(), f.factory.data(), 126, decoded);
-        const KeyAssignment& got = decoded.slots[KeyCodeToIndex(kA)];
+        const KeyAssignment& got = decoded.entries[KeyCodeToIndex(kA)];
         EXPECT_EQ(got.type, c.decoded.type);
         EXPECT_EQ(got.value, c.decoded.value);
         // Every other key reads back as its own function.
         size_t others = 0;
         for (size_t s = 0; s < kKeyTableSlots; ++s)
-            others += s != KeyCodeToIndex(kA) && decoded.slots[s].type != ASSIGN_DEFAULT;
+            others += s != KeyCodeToIndex(kA) && decoded.entries[s].type != ASSIGN_DEFAULT;
         EXPECT_EQ(others, 0u);
     }
 }
@@ -102,7 +102,7 @@ TEST(KeyMap, EntriesTheComputerCannotReadDecodeAsDisabled) {
         map[pos * 3 + 2] = e.code;
         KeyTable t;
         DecodeKeyMap(map.data(), f.factory.data(), 126, t);
-        EXPECT_EQ(t.slots[KeyCodeToIndex(kA)].type, ASSIGN_DISABLED) << int(e.kind);
+        EXPECT_EQ(t.entries[KeyCodeToIndex(kA)].type, ASSIGN_DISABLED) << int(e.kind);
     }
 }
 
@@ -111,16 +111,16 @@ TEST(KeyMap, ExtraKeysAndTheFillerOfTheLargerModel) {
     auto factory = BuildFactoryKeyMap(model);
     KeyTable table;
     ResetKeyTable(table);
-    table.slots[kExtraKeySlotFirst + 8] = {ASSIGN_KEY, 0, 0x01E, 0, 0}; // G9 types A
+    table.entries[kExtraKeySlotFirst + 8] = {ASSIGN_KEY, 0, 0x01E, 0, 0}; // G9 types A
     auto map = EncodeKeyMap(table, {}, factory.data(), model.keyCount, model.keyMapSize);
     EXPECT_EQ((KeyMapEntry{map[125 * 3], map[125 * 3 + 1], map[125 * 3 + 2]}),
               (KeyMapEntry{2, 2, 0x04}));
     EXPECT_TRUE(std::equal(map.begin() + 384, map.end(), factory.begin() + 384));
     KeyTable decoded;
     DecodeKeyMap(map.data(), factory.data(), model.keyCount, decoded);
-    EXPECT_EQ(decoded.slots[kExtraKeySlotFirst + 8].type, ASSIGN_KEY);
-    EXPECT_EQ(decoded.slots[kExtraKeySlotFirst + 8].aux, 0x309);
-    EXPECT_EQ(decoded.slots[kExtraKeySlotSecond].aux, 0x1301);
+    EXPECT_EQ(decoded.entries[kExtraKeySlotFirst + 8].type, ASSIGN_KEY);
+    EXPECT_EQ(decoded.entries[kExtraKeySlotFirst + 8].aux, 0x309);
+    EXPECT_EQ(decoded.entries[kExtraKeySlotSecond].aux, 0x1301);
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+// The main window: construction, first initialisation, layout and language.
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/app_icons.h"
+#include "device/device_state.h"
+#include "device/main_window_messages.h"
+#include "model/key_conversions.h"
+#include "platform/language_texts.h"
+#include "platform/paths.h"
+#include "profiles/profile_file.h"
+#include "skin/clickable_picture.h"
+#include "skin/skin_pictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace qelvar {
+namespace {
+
+constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
+constexpr const char* kCaptionFont = "Arial Unicode MS";
+// Caption colours of the text buttons (0x00BBGGRR).
+constexpr ButtonTextColours kCaptionColours{0xFFFFFF, 0x0082FF, 0x049BFF, 0x7F7F7F, 0xFFFFFF};
+
+// The lighting panel's controls, hidden while the key-assignment view is shown.
+constexpr int kLightingControls[] = {1171, 1167, 1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150,
+                                     1154, 1155, 1173, 1156, 1151, 1152, 1176, 1175, 1194, 1195,
+                                     1196, 1197, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1198};
+
+} // namespace
+
+CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
+    : CBaseDialog(102, parent, GetProgramPaths().mainSkinFile, GetProgramPaths().skinFolder),
+      options_(options) {
+    setObjectName("MainWindow");
+    contact_ = std::make_unique<QtMainWindowContact>(*this, this);
+    controls_ = std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(),
+                                                  SkinFolder());
+    listener_ = std::make_unique<KeyEventListener>();
+    watcher_ = std::make_unique<PresenceWatcher>();
+    // The window lives in the notification area: not in the task bar until it is opened.
+    setWindowFlag(Qt::Tool, true);
+}
+
+CQelvarDlg::~CQelvarDlg() {
+    StopDeviceThreads();
+    if (&View() == this)
+        SetConfigurationView(nullptr);
+}
+
+bool CQelvarDlg::OnInitDialog() {
+    if (!CBaseDialog::OnInitDialog())
+        return false;
+    if (initialised_)
+        return true; // every later showing only reloads the skin
+    initialised_ = true;
+
+    setWindowIcon(AppIcon(kIconNoKeyboard));
+    Device().cachedActiveProfile = -1;
+    SetMainWindowContact(contact_.get());
+    SetConfigurationView(this);
+    if (options_.startHidden)
+        Device().startupFlag = 1;
+    if (options_.startDeviceThreads) {
+        listener_->Start();
+        watcher_->Start();
+    }
+
+    CreateEmptyProfile(std::string(), 0, true);
+    LayOut();
+    SetChangesPending(false);
+
+    webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);
+    EnsureUserDataFolder();
+    lighting_.settingsFile = SettingsFile();
+
+    setWindowTitle(QString::fromStdString(GetText("MAIN_CAPTION")));
+    CreateTray();
+    ApplyLanguage(GetLanguageIndex());
+    if (options_.trayAvailable) {
+        contact_->Post(kMsgInit, kWordInit); // the window starts in the notification area
+    } else if (!options_.startHidden) {
+        // Without a notification area a hidden window could not be found again.
+        QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void CQelvarDlg::LayOut() {
+    controls_->Build(size());
+    for (int id : kLightingControls)
+        if (QWidget* w = controls_->Widget(id))
+            w->hide();
+    if (QWidget* progress = controls_->Widget(IDC_PROGRESS))
+        progress->hide();
+    if (auto* version = controls_->Button(IDC_VERSION)) {
+        version->setText(QString());
+        version->setEnabled(false);
+    }
+    // The indicators never change state; the version label stays empty.
+    ApplyFlipSetting();
+    ConnectButtons();
+}
+
+void CQelvarDlg::ApplyLanguage(int index) {
+    if (index < 0 || index > 2)
+        index = 0;
+    if (about_)
+        about_->ApplyLanguage(index);
+    auto tip = [&](int id, const char* key) {
+        if (CPngButton* b = controls_->Button(id))
+            b->SetTooltip(QString::fromStdString(GetText(key, index)), true);
+    };
+    tip(IDC_MINIMIZE, "MAIN_MINIMIZE_PROMPT");
+    tip(IDC_MENU, "MAIN_MENU_PROMPT");
+    tip(IDC_CLOSE, "MAIN_CLOSE_PROMPT");
+    tip(IDC_HELP, "MAIN_HELP_PROMPT");
+    if (CPngButton* link = controls_->Button(IDC_LINK))
+        link->SetTooltip(QString::fromStdString(webLink_), true);
+
+    const std::pair<int, const char*> lightLabels[] = {
+        {1204, "Usb"},   {1171, "Deng"},  {1172, "Light"},  {1148, "FX"},
+        {1166, "Speed"}, {1151, "Color"}, {1154, "Color"},  {1159, "Color"},
+        {1161, "JColor"}, {1173, "DC"},   {1176, "DC"},     {1163, "Tool"}};
+    for (const auto& [id, key] : lightLabels)
+        if (auto* label = controls_->Get<QLabel>(id))
+            label->setText(QString::fromStdString(GetLightText(key, index)));
+    if (auto* rgb = controls_->Get<QLabel>(1207))
+        rgb->setText(QStringLiteral("RGB"));
+
+    auto caption = [&](int id, const char* key, int size) {
+        if (CPngButton* b = controls_->Button(id)) {
+            b->SetTextStyle(true, size, kCaptionFont, kCaptionColours, kDefaultTextFormat);
+            b->setText(QString::fromStdString(GetText(key, index)));
+        }
+    };
+    caption(IDC_PROFILE1, "PROFILE_1", 10);
+    caption(IDC_PROFILE1 + 1, "PROFILE_2", 10);
+    caption(IDC_PROFILE1 + 2, "PROFILE_3", 10);
+    caption(IDC_MACRO, "PROFILE_MACRO", 10);
+    caption(IDC_DEFAULT, "PROFILE_DEFAULT", 8);
+    caption(IDC_OK, "PROFILE_OK", 8);
+    caption(IDC_CANCEL, "PROFILE_CANCLE", 8);
+    caption(IDC_APPLY, "PROFILE_APPLY", 8);
+
+    if (trayMenu_) {
+        const char* keys[] = {"MENU_11", "MENU_22", "MENU_33"};
+        auto actions = trayMenu_->actions();
+        for (int i = 0; i < 3 && i < actions.size(); ++i)
+            actions[i]->setText(QString::fromStdString(GetText(keys[i], index)));
+    }
+    if (tray_)
+        tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
+    ShowKeyAssignments();
+}
+
+void CQelvarDlg::CreateTray() {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName("TrayMenu");
+    QAction* open = trayMenu_->addAction(QString());
+    QFont bold = open->font();
+    bold.setBold(true);
+    open->setFont(bold); // the default item
+    connect(open, &QAction::triggered, this, &CQelvarDlg::Open);
+    connect(trayMenu_->addAction(QString()), &QAction::triggered, this, &CQelvarDlg::ShowAbout);
+    connect(trayMenu_->addAction(QString()), &QAction::triggered, this,
+            &CQelvarDlg::ShutdownApplication);
+    if (!options_.trayAvailable)
+        return;
+    tray_ = new QSystemTrayIcon(AppIcon(kIconNoKeyboard), this);
+    tray_->setContextMenu(trayMenu_);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick)
+            Open();
+    });
+    tray_->show();
+}
+
+void CQelvarDlg::ShowAbout() {
+    if (about_) { // one about box at a time
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    about_ = new CAboutDlg(webLink_, nullptr);
+    about_->show();
+}
+
+} // namespace qelvar

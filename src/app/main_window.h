@@ -1,0 +1,172 @@
+// CQelvarDlg: the main window. A skinned dialog with the keyboard as a picture made of key
+// buttons, the function buttons around it and the lighting panel. It lives in the notification
+// area for the whole run, follows the keyboard through the device threads' messages, and is
+// where the configuration is applied, profiles are switched and files imported and exported.
+#pragma once
+
+#include "app/qt_main_window_contact.h"
+#include "device/key_event_listener.h"
+#include "device/presence_watcher.h"
+#include "device/tray_icon_state.h"
+#include "model/lighting.h"
+#include "profiles/configuration_view.h"
+#include "skin/base_dialog.h"
+#include "skin/skinned_controls.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace qelvar {
+
+class CAboutDlg;
+class CPngButton;
+class SingleInstance;
+
+struct MainWindowOptions {
+    bool startHidden = false; // "/Start"
+    // Whether the desktop has a notification area; without one the window stays visible.
+    bool trayAvailable = false;
+    bool startDeviceThreads = true;
+};
+
+// Control ids of the main window (its dialog template).
+enum MainWindowControl : int {
+    IDC_OK = 1,
+    IDC_CANCEL = 2,
+    IDC_PROFILE_LIST = 1005,
+    IDC_APPLY = 1006,
+    IDC_MACRO = 1007,
+    IDC_LINK = 1121,
+    IDC_HELP = 1122,
+    IDC_MINIMIZE = 1123,
+    IDC_CLOSE = 1124,
+    IDC_FLIP_INDICATOR = 1129,
+    IDC_FLIP1 = 1130,
+    IDC_FLIP2 = 1131,
+    IDC_VERSION = 1134,
+    IDC_PROFILE1 = 1135,
+    IDC_DEFAULT = 1138,
+    IDC_MENU = 1139,
+    IDC_REPORT1 = 1147,
+    IDC_REPORT2 = 1168,
+    IDC_REPORT3 = 1169,
+    IDC_REPORT4 = 1170,
+    IDC_PROGRESS = 1177,
+    IDC_SITE = 1219,
+    IDC_SOCIAL1 = 1220,
+    IDC_SOCIAL2 = 1221,
+};
+// Commands of the tray menu and the button menu.
+enum MainWindowCommand : int {
+    ID_OPEN = 32771,
+    ID_ABOUT = 32773,
+    ID_EXIT = 32774,
+    ID_IMPORT = 32776,
+    ID_EXPORT = 32777,
+    ID_UPDATE = 32780,
+};
+
+class CQelvarDlg : public CBaseDialog, public MainWindowHandler, public ConfigurationView {
+    Q_OBJECT
+
+public:
+    CQelvarDlg(const MainWindowOptions& options, QWidget* parent = nullptr);
+    ~CQelvarDlg() override;
+
+    bool OnInitDialog() override;
+
+    // Messages from another instance ("OPEN", "KILL").
+    void OnInstanceMessage(uint32_t message, uint32_t word);
+
+    // The commands of the menus and buttons.
+    void Open();
+    void ShutdownApplication();
+    void Apply();
+    void SelectProfile(int profile);
+    void RestoreDefaults();
+    void SetReportRate(int rate);
+    void ToggleFlip();
+    void ImportProfile(const std::string& path);
+    void ExportProfile(const std::string& path);
+    void ShowHelp();
+    void ShowAbout();
+    // The key buttons' click in the key-assignment view: edit that key's function.
+    void OpenForKey(int buttonId);
+
+    // MainWindowHandler
+    void OnPrivateMessage(uint32_t message, uint32_t word) override;
+    void OnWindowTimer(uint32_t timerId) override;
+    void OnSetTrayIcon(int mode, int icon) override;
+    void OnHideWindow() override;
+    void OnShowMessage(const std::string& textKey) override;
+    void OnKeyboardAccessDenied(const std::string& path) override;
+
+    // ConfigurationView
+    bool ChangesPending() const override;
+    void SetChangesPending(bool pending) override;
+    void ShowKeyAssignments() override;
+    void RunApply() override { Apply(); }
+
+    // For tests and the tray: the window's parts.
+    SkinnedControls& Controls() { return *controls_; }
+    QtMainWindowContact& Contact() { return *contact_; }
+    LightingModel& Lighting() { return lighting_; }
+    QSystemTrayIcon* Tray() const { return tray_; }
+    QMenu* TrayMenu() const { return trayMenu_; }
+    int TrayIconShown() const { return trayState_.Shown(); }
+    bool ShutdownDone() const { return shutdownDone_; }
+    // Stops the device threads and waits for them, running their pending messages meanwhile.
+    void StopDeviceThreads();
+
+signals:
+    // Entry points of the windows that edit keys and profiles and update the firmware.
+    void keyEditRequested(int buttonId, bool macroEditMode);
+    void profileManagerRequested();
+    void firmwareUpdateRequested();
+    // The window was shown by Open (tests count these).
+    void opened();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void LayOut();
+    void ConnectButtons();
+    void CreateTray();
+    void ApplyLanguage(int languageIndex);
+    void ApplyFlipSetting();
+    void RefreshLightingPanel();
+    void OnKeyboardFound();
+    void OnKeyboardProfileChanged();
+    void MarkActiveProfile(int profile);
+    void ShowButtonMenu();
+    void CloseEditors();
+    void ShowBusy(bool show);
+    std::string KeyDescriptionOf(int buttonId) const;
+    int ProfileShown() const;
+
+    MainWindowOptions options_;
+    std::unique_ptr<SkinnedControls> controls_;
+    std::unique_ptr<QtMainWindowContact> contact_;
+    std::unique_ptr<KeyEventListener> listener_;
+    std::unique_ptr<PresenceWatcher> watcher_;
+    LightingModel lighting_;
+    TrayIconState trayState_;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QPointer<CAboutDlg> about_;
+    std::string webLink_;
+    bool shutdownDone_ = false;
+    bool noTrayNoticeGiven_ = false;
+    bool initialised_ = false;
+};
+
+} // namespace qelvar

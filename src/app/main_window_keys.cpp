@@ -1,0 +1,173 @@
+// The main window's keyboard view: key buttons with their assignment look and descriptions,
+// the profile buttons, restore defaults and the flip setting.
+#include "app/main_window.h"
+
+#include "app/companion.h"
+#include "device/device_state.h"
+#include "model/key_conversions.h"
+#include "model/key_description.h"
+#include "model/lighting.h"
+#include "platform/app_settings.h"
+#include "platform/language_texts.h"
+#include "platform/user_prompts.h"
+#include "profiles/config_transfer.h"
+#include "profiles/profile_image.h"
+#include "skin/skin_pictures.h"
+
+namespace qelvar {
+namespace {
+
+// The key groups the flip setting chooses between: F1..F4, and D1..D6.
+constexpr int kFlipGroupA[] = {1010, 1011, 1012, 1013};
+constexpr int kFlipGroupB[] = {1016, 1017, 1018, 1019, 1020, 1021};
+constexpr int kProfileButtons[] = {1135, 1136, 1137};
+constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
+
+// The key-table slot of a key button or G key (first label set); -1 for other ids.
+int SlotOfButton(int buttonId) {
+    int g = ExtraKeyNumber(uint16_t(buttonId));
+    if (g > 0)
+        return int(kExtraKeySlotFirst) + g - 1;
+    if (const KeyButton* b = FindKeyButton(uint16_t(buttonId)))
+        return KeyCodeToIndex(b->keyCode);
+    return -1;
+}
+
+} // namespace
+
+int CQelvarDlg::ProfileShown() const {
+    int active = Device().cachedActiveProfile.load();
+    return active >= 0 && active <= 2 ? active : 0;
+}
+
+void CQelvarDlg::ConnectButtons() {
+    auto on = [this](int id, auto handler) {
+        if (CPngButton* b = controls_->Button(id))
+            connect(b, &QAbstractButton::clicked, this, handler);
+    };
+    for (int g = 1; g <= 9; ++g) {
+        int id = ExtraKeyIds[size_t(g - 1)];
+        on(id, [this, id] { OpenForKey(id); });
+    }
+    for (const auto& key : KeyButtonTable) {
+        int id = key.buttonId;
+        on(id, [this, id] { OpenForKey(id); });
+    }
+    on(IDC_MACRO, [this] { emit keyEditRequested(ExtraKeyIds[8], true); });
+    on(IDC_PROFILE_LIST, [this] { emit profileManagerRequested(); });
+    for (int p = 0; p < 3; ++p)
+        on(kProfileButtons[p], [this, p] { SelectProfile(p); });
+    for (int r = 0; r < 4; ++r)
+        on(kReportButtons[r], [this, r] { SetReportRate(r); });
+    on(IDC_DEFAULT, [this] { RestoreDefaults(); });
+    on(IDC_FLIP1, [this] { ToggleFlip(); });
+    on(IDC_FLIP2, [this] { ToggleFlip(); });
+    on(IDC_APPLY, [this] { Apply(); });
+    on(IDC_OK, [this] { accept(); });
+    on(IDC_CANCEL, [this] { reject(); });
+    on(IDC_HELP, [this] { ShowHelp(); });
+    on(IDC_MINIMIZE, [this] { showMinimized(); });
+    on(IDC_CLOSE, [this] { ShutdownApplication(); });
+    on(IDC_MENU, [this] { ShowButtonMenu(); });
+    on(IDC_LINK, [this] { OpenDocument(webLink_); });
+    on(IDC_SITE, [this] { OpenDocument(webLink_); });
+}
+
+void CQelvarDlg::OpenForKey(int buttonId) {
+    if (SlotOfButton(buttonId) < 0)
+        return; // not a key of the keyboard picture
+    emit keyEditRequested(buttonId, buttonId == ExtraKeyIds[8]);
+}
+
+std::string CQelvarDlg::KeyDescriptionOf(int buttonId) const {
+    int slot = SlotOfButton(buttonId);
+    if (slot < 0)
+        return {};
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const ProfileImage& image = TheProfileImage();
+    const KeyAssignment& a = image.Slot(size_t(ProfileShown()), size_t(slot));
+    int g = ExtraKeyNumber(uint16_t(buttonId));
+    uint16_t code = g > 0 ? 0 : KeyIndexToCode(KeyIndex(slot));
+    return KeyDescription(code, g, a, image.macros);
+}
+
+void CQelvarDlg::ShowKeyAssignments() {
+    if (!controls_ || controls_->Ids().empty())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const ProfileImage& image = TheProfileImage();
+    auto show = [&](int buttonId) {
+        CPngButton* b = controls_->Button(buttonId);
+        int slot = SlotOfButton(buttonId);
+        if (!b || slot < 0)
+            return;
+        const KeyAssignment& a = image.Slot(size_t(ProfileShown()), size_t(slot));
+        b->SetSelected(a.type != ASSIGN_DEFAULT, true);
+        b->SetTooltip(QString::fromStdString(KeyDescriptionOf(buttonId)), true);
+    };
+    for (uint16_t id : ExtraKeyIds)
+        show(id);
+    for (const auto& key : KeyButtonTable)
+        show(key.buttonId);
+    ApplyFlipSetting();
+}
+
+void CQelvarDlg::MarkActiveProfile(int profile) {
+    for (int p = 0; p < 3; ++p)
+        if (CPngButton* b = controls_->Button(kProfileButtons[p]))
+            b->SetSelected(p == profile, true);
+}
+
+void CQelvarDlg::SelectProfile(int p) {
+    lighting_.currentProfile = p;
+    lighting_.LoadLightingModel(false);
+    RefreshLightingPanel();
+    if (GetActiveProfile() == p) {
+        ShowKeyAssignments();
+        return;
+    }
+    if (!SwitchProfile(p))
+        return;
+    MarkActiveProfile(p);
+}
+
+void CQelvarDlg::RestoreDefaults() {
+    if (!Prompts().AskYesNo(GetText("MAIN_PROMPT_DEFAULT")))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        ProfileImage& image = TheProfileImage();
+        const size_t table = size_t(ProfileShown());
+        for (uint16_t id : ExtraKeyIds)
+            image.Slot(table, size_t(SlotOfButton(id))) = KeyAssignment{};
+        for (const auto& key : KeyButtonTable)
+            image.Slot(table, size_t(SlotOfButton(key.buttonId))) = KeyAssignment{};
+        for (size_t i = 0; i < kKeyTableSlots; ++i)
+            if (image.Slot(table, i).type == ASSIGN_DEFAULT)
+                image.texts[table * kKeyTableSlots + i].clear();
+    }
+    ShowKeyAssignments();
+    SetChangesPending(true);
+    Apply();
+}
+
+void CQelvarDlg::ApplyFlipSetting() {
+    const bool flipped = ReadFlipSetting();
+    for (int id : kFlipGroupA)
+        if (CPngButton* b = controls_->Button(id))
+            b->setEnabled(!flipped);
+    for (int id : kFlipGroupB)
+        if (CPngButton* b = controls_->Button(id))
+            b->setEnabled(flipped);
+    if (CPngButton* indicator = controls_->Button(IDC_FLIP_INDICATOR)) {
+        const PictureSet& face = controls_->Pictures(flipped ? kMainOverPicture : kMainNormalPicture);
+        indicator->SetPictures(face, face, face, face, controls_->Pictures(kMainDisablePicture));
+    }
+}
+
+void CQelvarDlg::ToggleFlip() {
+    WriteFlipSetting(!ReadFlipSetting());
+    ApplyFlipSetting();
+}
+
+} // namespace qelvar

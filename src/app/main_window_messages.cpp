@@ -1,0 +1,319 @@
+// The main window's messages, timers, tray icon and commands.
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/app_icons.h"
+#include "app/companion.h"
+#include "device/command_protocol.h"
+#include "device/device_state.h"
+#include "device/keyboard_discovery.h"
+#include "device/main_window_messages.h"
+#include "model/lighting.h"
+#include "platform/language_texts.h"
+#include "platform/paths.h"
+#include "platform/text_format.h"
+#include "platform/user_prompts.h"
+#include "profiles/config_transfer.h"
+#include "skin/clickable_picture.h"
+#include "skin/skin_pictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+namespace qelvar {
+namespace {
+
+constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
+constexpr const char* kProfileFilter = "(*.fwc);;(*.*)";
+
+} // namespace
+
+// ---- Messages from the device threads and other instances --------------------------------
+
+void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
+    switch (message) {
+    case kMsgProf:
+        if (word == kWordProf)
+            OnKeyboardFound();
+        break;
+    case kMsgRemoved:
+        CloseEditors();
+        hide();
+        if (!options_.trayAvailable)
+            show(); // nowhere else to find the window again
+        break;
+    case kMsgOpen:
+        if (word == kWordOpen)
+            Open();
+        break;
+    case kMsgKill:
+        if (word == kWordKill)
+            ShutdownApplication();
+        break;
+    case kMsgInit:
+        if (word == kWordInit)
+            hide();
+        break;
+    case kMsgLang:
+        if (word == kWordLang)
+            ApplyLanguage(GetLanguageIndex());
+        break;
+    default:
+        break;
+    }
+}
+
+void CQelvarDlg::OnInstanceMessage(uint32_t message, uint32_t word) {
+    if ((message == kMsgOpen && word == kWordOpen) || (message == kMsgKill && word == kWordKill))
+        OnPrivateMessage(message, word);
+}
+
+void CQelvarDlg::OnKeyboardFound() {
+    ReloadWorkingProfile(0);
+    int active = GetActiveProfile();
+    MarkActiveProfile(active);
+    lighting_.currentProfile = active >= 0 ? active : 0;
+    lighting_.LoadLightingModel(true);
+    RefreshLightingPanel();
+    if (!options_.trayAvailable)
+        Open();
+}
+
+void CQelvarDlg::OnKeyboardProfileChanged() {
+    DeviceStateBlock block;
+    if (ReadDeviceStateBlock(block.bytes.data()) != 1)
+        return;
+    const int active = block.ActiveProfile() <= 2 ? block.ActiveProfile() : 0;
+    lighting_.currentProfile = active;
+    Device().cachedActiveProfile = active;
+    if (!SwitchProfile(active))
+        return;
+    MarkActiveProfile(active);
+}
+
+void CQelvarDlg::OnWindowTimer(uint32_t timerId) {
+    contact_->StopTimer(timerId);
+    switch (timerId) {
+    case kTimerLighting:
+        lighting_.LoadLightingModel(false);
+        RefreshLightingPanel();
+        break;
+    case kTimerProfile:
+        OnKeyboardProfileChanged();
+        lighting_.LoadLightingModel(false);
+        RefreshLightingPanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void CQelvarDlg::RefreshLightingPanel() {
+    for (int r = 0; r < 4; ++r)
+        if (CPngButton* b = controls_->Button(kReportButtons[r]))
+            b->SetSelected(r == lighting_.reportRate, true);
+}
+
+void CQelvarDlg::OnSetTrayIcon(int mode, int icon) {
+    int shown = trayState_.Apply(mode, icon);
+    if (shown == 0)
+        return;
+    setWindowIcon(AppIcon(shown));
+    if (tray_)
+        tray_->setIcon(AppIcon(shown));
+}
+
+void CQelvarDlg::OnHideWindow() {
+    if (options_.trayAvailable)
+        hide();
+}
+
+void CQelvarDlg::OnShowMessage(const std::string& textKey) {
+    Prompts().ShowMessage(GetText(textKey));
+}
+
+void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
+    Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void CQelvarDlg::Open() {
+    if (!Device().connected.load() && options_.trayAvailable) {
+        Prompts().ShowMessage(GetText("MAIN_NO_DEVICE_PROMPT"));
+        return;
+    }
+    setWindowFlag(Qt::Tool, false); // in the task bar while open
+    showNormal();
+    raise();
+    activateWindow();
+    emit opened();
+}
+
+void CQelvarDlg::ShowBusy(bool show) {
+    auto* progress = controls_->Get<QLabel>(IDC_PROGRESS);
+    if (!progress)
+        return;
+    if (show) {
+        QPixmap frame(QDir(QString::fromStdString(SkinFolder()))
+                          .filePath(QString::fromStdString(ProgressPicture(1))));
+        progress->setPixmap(frame);
+        progress->show();
+        progress->repaint();
+    } else {
+        progress->hide();
+    }
+}
+
+void CQelvarDlg::Apply() {
+    ShowBusy(true);
+    ApplyPendingChanges();
+    ShowBusy(false);
+}
+
+bool CQelvarDlg::ChangesPending() const {
+    CPngButton* apply = controls_ ? controls_->Button(IDC_APPLY) : nullptr;
+    return apply && apply->isEnabled();
+}
+
+void CQelvarDlg::SetChangesPending(bool pending) {
+    if (CPngButton* apply = controls_ ? controls_->Button(IDC_APPLY) : nullptr)
+        apply->setEnabled(pending);
+}
+
+void CQelvarDlg::SetReportRate(int rate) {
+    for (int r = 0; r < 4; ++r)
+        if (CPngButton* b = controls_->Button(kReportButtons[r]))
+            b->SetSelected(r == rate, true);
+    const uint8_t value = uint8_t(rate);
+    lighting_.WriteLightingField(FIELD_REPORT_RATE, &value, 1);
+    lighting_.reportRate = value;
+}
+
+void CQelvarDlg::ImportProfile(const std::string& path) {
+    ImportProfileFile(path);
+    ShowKeyAssignments();
+    SetChangesPending(false);
+}
+
+void CQelvarDlg::ExportProfile(const std::string& path) {
+    if (!ExportProfileFile(path))
+        Prompts().ShowMessage(GetText("MAIN_PROMPT_INPORT"));
+}
+
+void CQelvarDlg::ShowButtonMenu() {
+    QMenu menu(this);
+    menu.setObjectName("ButtonMenu");
+    QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
+    QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
+    QAction* chosen = menu.exec(QCursor::pos());
+    const QString folder = QString::fromStdString(UserDataFolder());
+    if (chosen == import) {
+        QString file = QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
+        if (!file.isEmpty())
+            ImportProfile(file.toStdString());
+    } else if (chosen == exportAction) {
+        QString file = QFileDialog::getSaveFileName(this, QString(), folder + "/profile.fwc",
+                                                    kProfileFilter);
+        if (!file.isEmpty()) {
+            if (!file.endsWith(".fwc", Qt::CaseInsensitive))
+                file += ".fwc";
+            ExportProfile(file.toStdString());
+        }
+    }
+}
+
+void CQelvarDlg::ShowHelp() { OpenDocument(GetProgramPaths().helpFolder + "index.html"); }
+
+void CQelvarDlg::CloseEditors() {
+    if (about_)
+        about_->close();
+    // The key, profile and update dialogs close themselves on this signal's sender's request.
+    setFocus();
+}
+
+void CQelvarDlg::StopDeviceThreads() {
+    contact_->BeginShutdown();
+    listener_->RequestStop();
+    watcher_->RequestStop();
+    // A device thread may wait in Send for this thread: keep running its calls meanwhile.
+    const bool onGui = QThread::currentThread() == thread();
+    for (int i = 0; i < 1000; ++i) {
+        bool joined = watcher_->Join(std::chrono::milliseconds(5));
+        joined = listener_->Join(std::chrono::milliseconds(5)) && joined;
+        if (joined)
+            break;
+        if (onGui)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (&CurrentMainWindowContact() == contact_.get())
+        SetMainWindowContact(nullptr);
+}
+
+void CQelvarDlg::ShutdownApplication() {
+    if (shutdownDone_)
+        return;
+    hide();
+    if (about_)
+        about_->close();
+    shutdownDone_ = true;
+    if (tray_)
+        tray_->hide();
+    SetChangesPending(false);
+    StopDeviceThreads();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().MakeEmpty();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(TransferLock());
+        TheTransferImage().MakeEmpty();
+    }
+    ReleaseSkin();
+    done(QDialog::Accepted);
+    QApplication::quit();
+}
+
+// ---- Window behaviour ------------------------------------------------------------------------
+
+void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc do nothing: the window closes only through its buttons.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        ShowHelp();
+        return;
+    }
+    CBaseDialog::keyPressEvent(event);
+}
+
+void CQelvarDlg::closeEvent(QCloseEvent* event) {
+    // The window's close box only hides it; the program keeps running in the notification area.
+    event->ignore();
+    if (!shutdownDone_)
+        hide();
+}
+
+void CQelvarDlg::reject() {
+    if (!shutdownDone_)
+        hide(); // Cancel hides the window
+}
+
+void CQelvarDlg::accept() {
+    if (shutdownDone_)
+        return;
+    Apply();
+    hide();
+}
+
+} // namespace qelvar

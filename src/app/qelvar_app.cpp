@@ -1,0 +1,90 @@
+#include "app/qelvar_app.h"
+
+#include "app/command_line.h"
+#include "app/companion.h"
+#include "app/main_window.h"
+#include "app/qt_user_prompts.h"
+#include "app/single_instance.h"
+#include "device/main_window_messages.h"
+#include "platform/language_texts.h"
+#include "platform/paths.h"
+#include "platform/product.h"
+#include "profiles/profile_image.h"
+#include "virtualkb/virtual_hid_transport.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <memory>
+
+namespace qelvar {
+
+int CQelvarApp::Run(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qelvar"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InitPaths();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    const CommandLine cl = ParseCommandLine(args);
+    for (const auto& a : cl.unknown)
+        std::fprintf(stderr, "qelvar: ignoring unknown argument '%s'\n", a.c_str());
+
+    if (cl.kill) {
+        SingleInstance::SendToFirst(kMsgKill, kWordKill);
+        return 0;
+    }
+    SingleInstance instance;
+    if (!instance.Acquire()) {
+        SingleInstance::SendToFirst(kMsgOpen, kWordOpen);
+        return 0;
+    }
+
+    // The demo mode: the whole program against the built-in virtual keyboard.
+    std::unique_ptr<VirtualHidTransport> demo;
+    if (cl.virtualKeyboard) {
+        demo = std::make_unique<VirtualHidTransport>();
+        auto keyboard = demo->AddKeyboard(cl.virtualModel == 128
+                                              ? VirtualKeyboardConfig::Model128()
+                                              : VirtualKeyboardConfig::Model126());
+        std::string error;
+        if (!cl.virtualState.empty() && !keyboard->AttachStateFile(cl.virtualState, &error)) {
+            std::fprintf(stderr, "qelvar: %s\n", error.c_str());
+            return 1;
+        }
+        SetHidTransport(demo.get());
+    }
+
+    StartCompanionProgram(GetProgramPaths().companionProgram);
+
+    QtUserPrompts prompts;
+    SetUserPrompts(&prompts);
+    MainWindowOptions options;
+    options.startHidden = cl.startHidden;
+    options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    int status = 0;
+    {
+        CQelvarDlg window(options);
+        prompts.SetParentWindow(&window);
+        QObject::connect(&instance, &SingleInstance::messageReceived, &window,
+                         &CQelvarDlg::OnInstanceMessage);
+        if (!window.OnInitDialog()) {
+            std::fprintf(stderr, "qelvar: the skin beside the program cannot be loaded\n");
+            status = 1;
+        } else {
+            status = QApplication::exec();
+        }
+        window.StopDeviceThreads();
+        prompts.SetParentWindow(nullptr);
+    }
+    SetUserPrompts(nullptr);
+    instance.Release();
+    SetHidTransport(nullptr);
+    return status;
+}
+
+} // namespace qelvar

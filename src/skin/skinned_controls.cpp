@@ -1,0 +1,115 @@
+#include "skin/skinned_controls.h"
+
+#include "skin/bitmap_slider.h"
+#include "skin/clickable_picture.h"
+#include "skin/layout_readers.h"
+#include "skin/colour_popup.h"
+#include "skin/skin_color_button.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace qelvar {
+
+SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout,
+                                 std::string skinFile, std::string skinFolder)
+    : dialog_(dialog), layout_(layout), skinFile_(std::move(skinFile)),
+      skinFolder_(std::move(skinFolder)) {}
+
+const PictureSet& SkinnedControls::Pictures(const std::string& file) {
+    auto it = pictures_.find(file);
+    if (it == pictures_.end()) {
+        PictureSet set;
+        set.Load(QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file)),
+                 clientSize_);
+        it = pictures_.emplace(file, std::move(set)).first;
+    }
+    return it->second;
+}
+
+ButtonPictures SkinnedControls::PicturesOf(const LayoutEntry& e) {
+    return {Pictures(e.pictures[0]), Pictures(e.pictures[1]), Pictures(e.pictures[2]),
+            Pictures(e.pictures[3]), Pictures(e.pictures[4])};
+}
+
+void SkinnedControls::SetAllPictures(CPngButton& button, const std::string& file) {
+    const PictureSet& p = Pictures(file);
+    button.SetPictures(p, p, p, p, p);
+}
+
+QWidget* SkinnedControls::Make(const LayoutEntry& e) {
+    QWidget* parent = &dialog_;
+    switch (e.kind) {
+    case ControlKind::ImageButton:
+        return new CPngButton(parent);
+    case ControlKind::Label: {
+        auto* l = new QLabel(parent);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        return l;
+    }
+    case ControlKind::Picture:
+        return new ClickablePicture(parent);
+    case ControlKind::ComboBox:
+        return new QComboBox(parent);
+    case ControlKind::EditableComboBox: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(true);
+        return c;
+    }
+    case ControlKind::EditBox:
+        return new QLineEdit(parent);
+    case ControlKind::Slider:
+        return new CBitmapSlider(e.controlId, parent);
+    case ControlKind::ColourButton:
+        return new CSkinColorBtn(parent);
+    case ControlKind::ListView:
+        return new QTreeWidget(parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(parent);
+    case ControlKind::PushButton:
+        return new QPushButton(parent);
+    }
+    return new QWidget(parent);
+}
+
+void SkinnedControls::Build(const QSize& clientSize) {
+    clientSize_ = clientSize;
+    for (const LayoutEntry& e : layout_.entries) {
+        if (widgets_.count(e.controlId))
+            continue; // a variant key of a control made already
+        QWidget* w = Make(e);
+        w->setObjectName(QString::fromStdString(e.key));
+        widgets_[e.controlId] = w;
+        ids_.push_back(e.controlId);
+        if (e.reader == LayoutReader::ImageButton) {
+            if (auto* b = qobject_cast<CPngButton*>(w))
+                LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e));
+        } else if (e.reader == LayoutReader::Position) {
+            LayoutPosition(*w, skinFile_, kLayoutSection, e.key);
+        } else {
+            LayoutControl(*w, skinFile_, kLayoutSection, e.key);
+        }
+        w->setVisible(!e.alwaysHidden);
+    }
+}
+
+QWidget* SkinnedControls::Widget(int id) const {
+    auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void SkinnedControls::Place(int id, const std::string& key) {
+    if (QWidget* w = Widget(id))
+        LayoutControl(*w, skinFile_, kLayoutSection, key);
+}
+
+LayoutKey SkinnedControls::Geometry(const std::string& key) const {
+    return ReadLayoutKey(skinFile_, kLayoutSection, key);
+}
+
+} // namespace qelvar

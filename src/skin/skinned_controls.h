@@ -1,0 +1,65 @@
+// The child controls of a skinned dialog, made from the dialog's layout table: one control per
+// control id, of the kind the table names, placed by its layout key, image buttons with their
+// picture sets. The picture sets are built once per file and shared by all buttons.
+#pragma once
+
+#include "skin/layout_key.h"
+#include "skin/png_button.h"
+#include "skin/skin_layout_keys.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qelvar {
+
+class SkinnedControls {
+public:
+    // `dialog` is the parent of every control; `skinFile` and `skinFolder` are the dialog's.
+    SkinnedControls(QWidget& dialog, const DialogLayout& layout, std::string skinFile,
+                    std::string skinFolder);
+
+    // Makes and places every control; picture sets are built for a client area of
+    // `clientSize`. Controls the table marks as always hidden stay hidden.
+    void Build(const QSize& clientSize);
+
+    QWidget* Widget(int id) const;
+    template <typename T>
+    T* Get(int id) const {
+        return qobject_cast<T*>(Widget(id));
+    }
+    CPngButton* Button(int id) const { return Get<CPngButton>(id); }
+    // The ids of the controls made, in table order.
+    const std::vector<int>& Ids() const { return ids_; }
+
+    // The picture set of a picture file of the skin folder (built on first use).
+    const PictureSet& Pictures(const std::string& file);
+    ButtonPictures PicturesOf(const LayoutEntry& entry);
+    // Gives a button the same five pictures for every state (flip indicator and the like).
+    void SetAllPictures(CPngButton& button, const std::string& file);
+
+    // Places a control by another key of the table (a variant key of the same control).
+    void Place(int id, const std::string& key);
+    // The geometry the skin gives a key.
+    LayoutKey Geometry(const std::string& key) const;
+
+    const std::string& SkinFile() const { return skinFile_; }
+    const std::string& SkinFolder() const { return skinFolder_; }
+
+private:
+    QWidget* Make(const LayoutEntry& entry);
+
+    QWidget& dialog_;
+    const DialogLayout& layout_;
+    std::string skinFile_;
+    std::string skinFolder_;
+    QSize clientSize_;
+    std::map<int, QWidget*> widgets_;
+    std::vector<int> ids_;
+    std::map<std::string, PictureSet> pictures_;
+};
+
+} // namespace qelvar

@@ -1,0 +1,198 @@
+#include "app_fixture.h"
+
+#include "app/single_instance.h"
+#include "device/device_state.h"
+#include "device/main_window_messages.h"
+#include "model/key_conversions.h"
+#include "platform/language_texts.h"
+#include "profiles/profile_image.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace qelvar {
+namespace {
+
+using test::MainWindowTest;
+using test::Pump;
+using test::WaitFor;
+
+constexpr int kKeyA = 1058; // the A key's button
+
+TEST_F(MainWindowTest, KeyboardPresentAtANormalStartOpensTheWindowOnce) {
+    Start();
+    ASSERT_TRUE(WaitForArrival());
+    ASSERT_TRUE(WaitFor([this] { return opened_ > 0; }));
+    Pump(300); // the first loop pass reports the state again: nothing more happens
+    EXPECT_EQ(opened_, 1);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->TrayIconShown(), kIconConnected);
+    EXPECT_TRUE(ButtonNamed("FUNC_PROFILE1")->IsSelected());
+}
+
+TEST_F(MainWindowTest, StartHiddenReadsTheKeyboardButStaysHidden) {
+    Start(/*startHidden=*/true);
+    ASSERT_TRUE(WaitForArrival());
+    Pump(300);
+    EXPECT_EQ(opened_, 0);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, KeyboardPluggedInLaterIsReadWithoutOpeningTheWindow) {
+    Start(false, /*keyboardPresent=*/false);
+    Pump(200);
+    EXPECT_EQ(Device().lastReportedState.load(), 0);
+    keyboard_->Replug();
+    ASSERT_TRUE(WaitForArrival());
+    Pump(200);
+    EXPECT_EQ(opened_, 0);
+
+    // Open from the tray now shows it; unplugging hides it again.
+    window_->Open();
+    EXPECT_TRUE(window_->isVisible());
+    keyboard_->Unplug();
+    ASSERT_TRUE(WaitFor([] { return Device().lastReportedState.load() == 0; }));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->TrayIconShown(), kIconNoKeyboard);
+    // Without a keyboard, Open says so and leaves the window hidden.
+    window_->Open();
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_FALSE(prompts_->messages.empty());
+    EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_NO_DEVICE_PROMPT"));
+}
+
+TEST_F(MainWindowTest, ASecondInstanceOpensTheFirstAndKillEndsIt) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    SingleInstance first;
+    ASSERT_TRUE(first.Acquire());
+    QObject::connect(&first, &SingleInstance::messageReceived, window_.get(),
+                     &CQelvarDlg::OnInstanceMessage);
+    SingleInstance second;
+    EXPECT_FALSE(second.Acquire());
+    ASSERT_TRUE(SingleInstance::SendToFirst(kMsgOpen, 0x12345678)); // wrong word: ignored
+    ASSERT_TRUE(SingleInstance::SendToFirst(kMsgOpen, kWordOpen));
+    ASSERT_TRUE(WaitFor([this] { return opened_ == 1; }));
+    EXPECT_TRUE(window_->isVisible());
+
+    ASSERT_TRUE(SingleInstance::SendToFirst(kMsgKill, kWordKill));
+    ASSERT_TRUE(WaitFor([this] { return window_->ShutdownDone(); }));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, KeyTooltipFollowsTheAssignment) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    CPngButton* a = window_->Controls().Button(kKeyA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->TooltipText().toStdString(), KeyName(0x01E));
+    EXPECT_FALSE(a->IsSelected());
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_MEDIA, 0, 7, 0, 0};
+    }
+    window_->ShowKeyAssignments();
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_EQ(a->TooltipText().toStdString(),
+              KeyName(0x01E) + GetText("KEY_PROMPT_SET") + GetText("KEY_PROMPT_MEDIA") +
+                  KeyName(0x120) + ")");
+}
+
+TEST_F(MainWindowTest, RestoreDefaultsAsksAndOnlyYesClearsAndApplies) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    auto map = keyboard_->KeyMap(0);
+    map[64 * 3] = 0, map[64 * 3 + 1] = 0, map[64 * 3 + 2] = 0; // A disabled on the keyboard
+    keyboard_->SetKeyMap(0, map);
+    window_->OnPrivateMessage(kMsgProf, kWordProf); // read it again
+    ASSERT_EQ(TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)).type, ASSIGN_DISABLED);
+
+    keyboard_->ClearReceived();
+    ButtonNamed("FUNC_DEFAULT")->click();
+    EXPECT_EQ(prompts_->questions.size(), 1u);
+    EXPECT_EQ(TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)).type, ASSIGN_DISABLED);
+    EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
+
+    test::RecordingPrompts yes(true);
+    ButtonNamed("FUNC_DEFAULT")->click();
+    EXPECT_EQ(TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)).type, ASSIGN_DEFAULT);
+    EXPECT_EQ(keyboard_->KeyMap(0), keyboard_->FactoryKeyMap());
+    EXPECT_FALSE(window_->ChangesPending());
+}
+
+TEST_F(MainWindowTest, ProfileButtonsSwitchTheKeyboardsProfile) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    ButtonNamed("FUNC_PROFILE3")->click();
+    EXPECT_EQ(keyboard_->ActiveProfile(), 2);
+    EXPECT_TRUE(ButtonNamed("FUNC_PROFILE3")->IsSelected());
+    EXPECT_FALSE(ButtonNamed("FUNC_PROFILE1")->IsSelected());
+
+    // A change made on the keyboard itself is followed.
+    keyboard_->PressProfileKey(1);
+    ASSERT_TRUE(WaitFor([this] { return ButtonNamed("FUNC_PROFILE2")->IsSelected(); }));
+    EXPECT_FALSE(ButtonNamed("FUNC_PROFILE3")->IsSelected());
+}
+
+TEST_F(MainWindowTest, ApplySendsOnlyWhenChangesArePending) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    keyboard_->ClearReceived();
+    window_->Apply();
+    EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
+
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    }
+    window_->SetChangesPending(true);
+    ButtonNamed("CONTROL2_APPLY")->click();
+    // Begin, the empty macro area (one chunk), seven key-map chunks, end.
+    EXPECT_EQ(keyboard_->ReceivedCount(), 10u);
+    EXPECT_FALSE(window_->ChangesPending());
+    EXPECT_EQ(keyboard_->KeyMap(0)[64 * 3 + 2], 0x05); // A now types B
+}
+
+TEST_F(MainWindowTest, ReportRateButtonsWriteTheCurrentProfilesRecord) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    ButtonNamed("FUNC_PROFILE2")->click();
+    ButtonNamed("FUNC_REPORT3")->click();
+    auto lighting = keyboard_->LightingArea();
+    EXPECT_EQ(lighting[42 + 15], 2);
+    EXPECT_EQ(lighting[15], 0);
+    EXPECT_TRUE(ButtonNamed("FUNC_REPORT3")->IsSelected());
+    EXPECT_FALSE(ButtonNamed("FUNC_REPORT1")->IsSelected());
+}
+
+TEST_F(MainWindowTest, ImportOfAnInvalidFileShowsTheMessageAndChangesNothing) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("bad.fwc"), "not a profile");
+    keyboard_->ClearReceived();
+    window_->ImportProfile(dir.File("bad.fwc"));
+    ASSERT_FALSE(prompts_->messages.empty());
+    EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_INPORT"));
+    EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeDoNothingAndTheCloseBoxOnlyHides) {
+    Start();
+    ASSERT_TRUE(WaitFor([this] { return opened_ == 1; }));
+    window_->SetChangesPending(true);
+    keyboard_->ClearReceived();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &escape);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
+    window_->close();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(window_->ShutdownDone());
+}
+
+} // namespace
+} // namespace qelvar
