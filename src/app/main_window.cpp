@@ -6,14 +6,19 @@
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
+#include "platform/app_settings.h"
 #include "platform/language_texts.h"
+#include "platform/settings_store.h"
+#include "platform/user_prompts.h"
 #include "platform/paths.h"
 #include "profiles/profile_file.h"
 #include "skin/clickable_picture.h"
 #include "skin/skin_pictures.h"
+#include "skin/skin_style.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -22,15 +27,21 @@
 namespace qelvar {
 namespace {
 
+// Remembers that the user has been told the desktop has no notification area.
+constexpr const char* kNoTrayNoticeValue = "NoTrayNotice";
 constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
 constexpr const char* kCaptionFont = "Arial Unicode MS";
 // Caption colours of the text buttons (0x00BBGGRR).
 constexpr ButtonTextColours kCaptionColours{0xFFFFFF, 0x0082FF, 0x049BFF, 0x7F7F7F, 0xFFFFFF};
 
-// The lighting panel's controls, hidden while the key-assignment view is shown.
-constexpr int kLightingControls[] = {1171, 1167, 1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150,
-                                     1154, 1155, 1173, 1156, 1151, 1152, 1176, 1175, 1194, 1195,
-                                     1196, 1197, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1198};
+// The lighting panel's controls that only the lighting view shows; the view switch, the
+// report-rate group and the colour presets are always shown.
+constexpr int kLightingViewControls[] = {1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150,
+                                         1154, 1155, 1173, 1156, 1151, 1152, 1176, 1175,
+                                         1194, 1195, 1196, 1197, 1159, 1160, 1161, 1162,
+                                         1163, 1164, 1165, 1198};
+constexpr int kLightingViewSwitch = 1167;
+constexpr int kFirstColourPreset = 1211;
 
 } // namespace
 
@@ -59,6 +70,7 @@ bool CQelvarDlg::OnInitDialog() {
     if (initialised_)
         return true; // every later showing only reloads the skin
     initialised_ = true;
+    setStyleSheet(SkinStyleSheet());
 
     setWindowIcon(AppIcon(kIconNoKeyboard));
     Device().cachedActiveProfile = -1;
@@ -84,18 +96,33 @@ bool CQelvarDlg::OnInitDialog() {
     ApplyLanguage(GetLanguageIndex());
     if (options_.trayAvailable) {
         contact_->Post(kMsgInit, kWordInit); // the window starts in the notification area
-    } else if (!options_.startHidden) {
+    } else {
         // Without a notification area a hidden window could not be found again.
-        QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+        if (!options_.startHidden)
+            QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+        if (options_.announceMissingTray &&
+            GetProfileString(kProfilesSection, kNoTrayNoticeValue, "0") != "1") {
+            WriteProfileString(kProfilesSection, kNoTrayNoticeValue, "1");
+            QMetaObject::invokeMethod(
+                this, [] { Prompts().ShowMessage(GetText("MAIN_NO_TRAY_PROMPT")); },
+                Qt::QueuedConnection);
+        }
     }
     return true;
 }
 
 void CQelvarDlg::LayOut() {
     controls_->Build(size());
-    for (int id : kLightingControls)
+    for (int id : kLightingViewControls)
         if (QWidget* w = controls_->Widget(id))
             w->hide();
+    const QDir skins(QString::fromStdString(SkinFolder()));
+    if (auto* viewSwitch = controls_->Get<QLabel>(kLightingViewSwitch))
+        viewSwitch->setPixmap(QPixmap(skins.filePath("dengup.bmp")));
+    for (int n = 1; n <= kColourPresetCount; ++n)
+        if (auto* preset = controls_->Get<QLabel>(kFirstColourPreset + n - 1))
+            preset->setPixmap(
+                QPixmap(skins.filePath(QString::fromStdString(ColourPresetPicture(n)))));
     if (QWidget* progress = controls_->Widget(IDC_PROGRESS))
         progress->hide();
     if (auto* version = controls_->Button(IDC_VERSION)) {
@@ -157,6 +184,18 @@ void CQelvarDlg::ApplyLanguage(int index) {
     if (tray_)
         tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
     ShowKeyAssignments();
+    RebuildProfileMenu();
+}
+
+void CQelvarDlg::RebuildProfileMenu() {
+    // Every profile's working file is the one mirror of the keyboard, so all three items
+    // carry its title; the profile button shows the active one's.
+    const QString title = QFileInfo(QString::fromStdString(WorkingProfileFile())).fileName();
+    if (CPngButton* list = controls_->Button(IDC_PROFILE_LIST)) {
+        list->SetTextStyle(true, 10, kCaptionFont, kCaptionColours, kDefaultTextFormat);
+        list->setText(title);
+        list->SetTooltip(QString::fromStdString(GetText("PROFILE_TIP")) + title, true);
+    }
 }
 
 void CQelvarDlg::CreateTray() {

@@ -32,6 +32,8 @@ struct MainWindowOptions {
     // Whether the desktop has a notification area; without one the window stays visible.
     bool trayAvailable = false;
     bool startDeviceThreads = true;
+    // Tell the user, once, when there is no notification area to live in.
+    bool announceMissingTray = true;
 };
 
 // Control ids of the main window (its dialog template).
@@ -111,6 +113,7 @@ public:
     void SetChangesPending(bool pending) override;
     void ShowKeyAssignments() override;
     void RunApply() override { Apply(); }
+    void RebuildProfileMenu() override;
 
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }

@@ -15,6 +15,11 @@
 #include <QTreeWidget>
 
 namespace qelvar {
+namespace {
+
+const QSize kEditBoxSize(40, 22);
+
+} // namespace
 
 SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout,
                                  std::string skinFile, std::string skinFolder)
@@ -61,8 +66,12 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         c->setEditable(true);
         return c;
     }
-    case ControlKind::EditBox:
-        return new QLineEdit(parent);
+    case ControlKind::EditBox: {
+        // Edit boxes placed by position only keep this size.
+        auto* edit = new QLineEdit(parent);
+        edit->resize(kEditBoxSize);
+        return edit;
+    }
     case ControlKind::Slider:
         return new CBitmapSlider(e.controlId, parent);
     case ControlKind::ColourButton:
