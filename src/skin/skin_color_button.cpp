@@ -60,6 +60,10 @@ QSize CSkinColorBtn::sizeHint() const {
     return QSize(60, 24);
 }
 
+ColourPopup* CSkinColorBtn::Popup() const {
+    return popup_.data();
+}
+
 void CSkinColorBtn::ShowPopup() {
     if (popup_)
         return;

@@ -39,7 +39,7 @@ public:
 
     // Opens the pop-up under the button (also what a click does); the open pop-up, if any.
     void ShowPopup();
-    ColourPopup* Popup() const { return popup_; }
+    ColourPopup* Popup() const;
 
     QSize sizeHint() const override;
 

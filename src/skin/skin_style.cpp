@@ -13,7 +13,6 @@ QLineEdit { padding: 1px 6px; }
 QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #ff8200; }
 QLineEdit:disabled, QComboBox:disabled { color: #5d626a; background: #1b1d20; }
 QComboBox { padding: 1px 8px; }
-QComboBox::drop-down { width: 20px; border: none; }
 QComboBox QAbstractItemView { background: #1c1e22; border: 1px solid #3a3e46; outline: 0; }
 QHeaderView::section {
     color: #9aa0a8; background: #202328; border: none; border-right: 1px solid #2d3138;
@@ -21,11 +20,15 @@ QHeaderView::section {
 }
 QTableView, QTreeView, QListView { gridline-color: #272a30; alternate-background-color: #1a1c20; }
 QCheckBox { color: #c9cdd3; spacing: 6px; background: transparent; }
-QCheckBox::indicator {
-    width: 14px; height: 14px; border: 1px solid #4a4f58; border-radius: 3px;
+QCheckBox::indicator, QAbstractItemView::indicator {
+    width: 13px; height: 13px; border: 1px solid #4a4f58; border-radius: 3px;
     background: #16181b;
 }
-QCheckBox::indicator:checked { background: #ff8200; border-color: #ff8200; }
+QCheckBox::indicator:checked, QAbstractItemView::indicator:checked {
+    background: #ff8200; border-color: #ff8200;
+}
+QAbstractItemView::item { min-height: 22px; }
+QAbstractItemView::item:selected { background: #ff8200; color: #111214; }
 QPushButton {
     color: #e6e8eb; background: #2b2e34; border: 1px solid #3a3e46; border-radius: 5px;
     padding: 4px 12px;

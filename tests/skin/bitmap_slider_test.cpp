@@ -1,0 +1,158 @@
+// The bitmap slider: values from presses, drags, keys and the wheel, and its reports.
+#include "skin_test_support.h"
+
+#include "skin/bitmap_slider.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace qelvar {
+namespace {
+
+using Report = std::pair<int, int>; // control id, value
+
+class BitmapSliderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        Make(true);
+    }
+
+    // A 60-pixel slider with the range 0..5 and a page of 10, as the lighting panel uses.
+    void Make(bool enabled) {
+        slider_ = std::make_unique<CBitmapSlider>(1178, nullptr, enabled);
+        slider_->AttachPicture(QPixmap(60, 10));
+        slider_->SetRange(0, 5);
+        slider_->SetPageSize(10);
+        reports_.clear();
+        QObject::connect(slider_.get(), &CBitmapSlider::valueReported,
+                         [this](int id, int value) { reports_.emplace_back(id, value); });
+    }
+
+    std::unique_ptr<CBitmapSlider> slider_;
+    std::vector<Report> reports_;
+};
+
+TEST_F(BitmapSliderTest, PressSetsTheValueUnderThePointerAndReleaseReports) {
+    EXPECT_EQ(slider_->size(), QSize(60, 10));
+    test::SendPress(*slider_, QPoint(20, 5)); // (20 + 10) / 60 * 5 = 2.5
+    EXPECT_EQ(slider_->Value(), 2);
+    test::SendRelease(*slider_, QPoint(20, 5));
+    test::SendPress(*slider_, QPoint(50, 5)); // (50 + 10) / 60 * 5 = 5
+    EXPECT_EQ(slider_->Value(), 5);
+    EXPECT_EQ(reports_, (std::vector<Report>{{1178, 2}, {1178, 2}, {1178, 5}}));
+}
+
+TEST_F(BitmapSliderTest, PressOnTheCurrentValuesPixelChangesNothingUntilRelease) {
+    slider_->SetValue(3); // pixel 36
+    test::SendPress(*slider_, QPoint(36, 5));
+    EXPECT_TRUE(reports_.empty());
+    test::SendRelease(*slider_, QPoint(36, 5));
+    EXPECT_EQ(reports_, (std::vector<Report>{{1178, 3}}));
+}
+
+TEST_F(BitmapSliderTest, DraggingFollowsThePointerWithinTheRange) {
+    test::SendPress(*slider_, QPoint(0, 5));
+    test::SendMove(*slider_, QPoint(30, 5), Qt::LeftButton);
+    EXPECT_EQ(slider_->Value(), 3);
+    test::SendMove(*slider_, QPoint(500, 5), Qt::LeftButton);
+    EXPECT_EQ(slider_->Value(), 5);
+    test::SendMove(*slider_, QPoint(-200, 5), Qt::LeftButton);
+    EXPECT_EQ(slider_->Value(), 0);
+    test::SendRelease(*slider_, QPoint(-200, 5));
+    EXPECT_FALSE(slider_->IsDragging());
+    const size_t reports = reports_.size();
+    test::SendMove(*slider_, QPoint(40, 5), Qt::NoButton);
+    EXPECT_EQ(slider_->Value(), 0);
+    EXPECT_EQ(reports_.size(), reports);
+}
+
+TEST_F(BitmapSliderTest, KeysMoveByOneOrAPageAndAlwaysReport) {
+    const struct {
+        int start;
+        int key;
+        int expected;
+    } cases[] = {
+        {5, Qt::Key_Right, 5}, // at the maximum it stays there but still reports
+        {2, Qt::Key_Down, 3},   {2, Qt::Key_Left, 1}, {0, Qt::Key_Up, 0},  {0, Qt::Key_PageDown, 5},
+        {5, Qt::Key_PageUp, 0}, {3, Qt::Key_Home, 0}, {1, Qt::Key_End, 5},
+    };
+    for (const auto& c : cases) {
+        slider_->SetValue(c.start);
+        reports_.clear();
+        test::SendKey(*slider_, c.key);
+        EXPECT_EQ(slider_->Value(), c.expected) << "key " << c.key << " from " << c.start;
+        EXPECT_EQ(reports_, (std::vector<Report>{{1178, c.expected}}));
+    }
+    reports_.clear();
+    test::SendKey(*slider_, Qt::Key_A);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(BitmapSliderTest, WheelReadsItsDeltaAsUnsignedSixteenBits) {
+    // The wheel works once a press has given the slider its focus flag.
+    test::SendPress(*slider_, QPoint(24, 5)); // value 2
+    test::SendRelease(*slider_, QPoint(24, 5));
+    ASSERT_TRUE(slider_->HasFocusFlag());
+    const struct {
+        int delta;
+        int expected;
+    } cases[] = {
+        {120, 1},  // one notch away from the user: down
+        {-120, 3}, // one notch towards the user: 65416, up
+        {240, 3},  // more than one notch away reads above 120: up
+        {60, 2},   // a fine step below a notch leaves the value
+        {0, 2},
+    };
+    for (const auto& c : cases) {
+        slider_->SetValue(2);
+        reports_.clear();
+        test::SendWheel(*slider_, c.delta);
+        EXPECT_EQ(slider_->Value(), c.expected) << "delta " << c.delta;
+        EXPECT_EQ(reports_, (std::vector<Report>{{1178, c.expected}})) << "delta " << c.delta;
+    }
+
+    // Leaving the slider drops the focus flag: the wheel is ignored.
+    test::SendLeave(*slider_);
+    reports_.clear();
+    test::SendWheel(*slider_, 120);
+    EXPECT_EQ(slider_->Value(), 2);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(BitmapSliderTest, SliderBuiltDisabledIgnoresInput) {
+    Make(false);
+    slider_->SetValue(1);
+    test::SendPress(*slider_, QPoint(50, 5));
+    test::SendRelease(*slider_, QPoint(50, 5));
+    test::SendKey(*slider_, Qt::Key_End);
+    EXPECT_EQ(slider_->Value(), 1);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(BitmapSliderTest, EmptyRangeAndMissingPictureStayWithinTheRange) {
+    slider_->SetRange(3, 3);
+    slider_->SetValue(9);
+    EXPECT_EQ(slider_->Value(), 3);
+    EXPECT_EQ(slider_->PixelOfValue(3), 0);
+    test::SendPress(*slider_, QPoint(40, 5));
+    EXPECT_EQ(slider_->Value(), 3);
+
+    CBitmapSlider bare(7);
+    bare.SetRange(0, 5);
+    EXPECT_EQ(bare.ValueOfPixel(30), 0);
+    EXPECT_EQ(bare.SetPageSize(4), 10);
+    EXPECT_EQ(bare.PageSize(), 4);
+}
+
+TEST_F(BitmapSliderTest, ShowsThePictureItIsGiven) {
+    QPixmap level(60, 10);
+    level.fill(QColor(0, 200, 100));
+    slider_->SetBitmap(level);
+    EXPECT_EQ(slider_->grab().toImage().pixel(30, 5), qRgb(0, 200, 100));
+}
+
+} // namespace
+} // namespace qelvar

@@ -1,0 +1,82 @@
+// The program's icons: a key-cap tile with a keyboard, grey when no keyboard is present (128),
+// lit in the accent colour when one is (141), and with a signal badge when the keyboard has
+// signalled (142).
+#include "dialog_skins.h"
+#include "paint_kit.h"
+#include "skin_scene.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainterPath>
+
+namespace skingen {
+namespace {
+
+using namespace colours;
+
+enum class IconState { NoKeyboard, Present, Signalled };
+
+QImage DrawAppIcon(IconState state, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(side / 256.0, side / 256.0);
+
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(12, 12, 232, 232), 52, 52);
+    QLinearGradient g(0, 12, 0, 244);
+    g.setColorAt(0, QColor(0x34, 0x37, 0x3e));
+    g.setColorAt(1, QColor(0x15, 0x16, 0x19));
+    p.fillPath(tile, g);
+    p.setPen(QPen(QColor(0x4a, 0x4e, 0x57), 4));
+    p.drawPath(tile);
+
+    const bool lit = state != IconState::NoKeyboard;
+    const QColor keyColour = lit ? kAccent : QColor(0x6b, 0x70, 0x79);
+    const QColor body = lit ? QColor(0x25, 0x19, 0x0d) : QColor(0x22, 0x24, 0x28);
+    QRectF board(40, 78, 176, 104);
+    p.setPen(QPen(keyColour, 6));
+    p.setBrush(body);
+    p.drawRoundedRect(board, 16, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(keyColour);
+    // Three rows of keys and a space bar.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 6; ++col)
+            p.drawRoundedRect(QRectF(56 + col * 25, 94 + row * 25, 19, 17), 4, 4);
+    p.drawRoundedRect(QRectF(80, 148, 96, 17), 5, 5);
+
+    if (state == IconState::NoKeyboard) {
+        // A slash across the tile: no keyboard.
+        p.setPen(QPen(QColor(0x15, 0x16, 0x19), 22, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(60, 206), QPointF(196, 50));
+        p.setPen(QPen(QColor(0x9a, 0xa0, 0xa8), 10, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(60, 206), QPointF(196, 50));
+    } else if (state == IconState::Signalled) {
+        // A bright badge in the upper right corner.
+        p.setPen(QPen(QColor(0x15, 0x16, 0x19), 10));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(206, 50), 34, 34);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawEllipse(QPointF(206, 50), 16, 16);
+    }
+    return image;
+}
+
+} // namespace
+
+bool WriteIcons(const QString& iconFolder, QStringList& errors) {
+    QDir dir(iconFolder);
+    const std::pair<IconState, const char*> icons[] = {{IconState::NoKeyboard, "icon128.png"},
+                                                       {IconState::Present, "icon141.png"},
+                                                       {IconState::Signalled, "icon142.png"}};
+    bool ok = true;
+    for (const auto& [state, name] : icons)
+        ok = SavePicture(DrawAppIcon(state, 256), dir.filePath(QString::fromUtf8(name)), errors) &&
+             ok;
+    return ok;
+}
+
+} // namespace skingen

@@ -1,0 +1,51 @@
+// qelvar_skingen: draws the program's skin and icons. Run by the build:
+//     qelvar_skingen <program folder>
+// writes <program folder>/Skins (layout files, pictures, user-mode seed) and
+// <program folder>/icons.
+#include "dialog_skins.h"
+
+#include "skin/skin_layout_keys.h"
+#include "skin/skin_pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // The pictures are drawn off screen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: qelvar_skingen <program folder>\n");
+        return 2;
+    }
+    QDir programFolder(args[1]);
+    const QString skinFolder = programFolder.filePath(QString::fromUtf8(qelvar::kSkinFolderName));
+    const QString iconFolder = programFolder.filePath(QStringLiteral("icons"));
+    if (!QDir().mkpath(skinFolder) || !QDir().mkpath(iconFolder)) {
+        std::fprintf(stderr, "qelvar_skingen: cannot create %s\n", qPrintable(skinFolder));
+        return 1;
+    }
+
+    QStringList errors;
+    bool ok = skingen::WriteMainWindowSkin(skinFolder, errors);
+    ok = skingen::WriteCompositeSkin(skinFolder, errors) && ok;
+    ok = skingen::WriteProfileSkin(skinFolder, errors) && ok;
+    ok = skingen::WriteUpdateSkin(skinFolder, errors) && ok;
+    ok = skingen::WriteUserModeSeed(
+             QDir(skinFolder).filePath(QString::fromUtf8(qelvar::kUserModeTemplate)), errors) &&
+         ok;
+    ok = skingen::WriteIcons(iconFolder, errors) && ok;
+
+    // Every picture the windows load by name must now be there.
+    for (const auto& name : qelvar::AllSkinPictures())
+        if (!QFileInfo::exists(QDir(skinFolder).filePath(QString::fromStdString(name))))
+            errors << "missing picture " + QString::fromStdString(name);
+
+    for (const auto& error : errors)
+        std::fprintf(stderr, "qelvar_skingen: %s\n", qPrintable(error));
+    return ok && errors.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,103 @@
+// The profile manager and the update dialog: small windows whose buttons carry their labels in
+// the pictures.
+#include "dialog_parts.h"
+#include "dialog_skins.h"
+
+#include <QDir>
+
+namespace skingen {
+namespace {
+
+using namespace colours;
+
+constexpr int kRadius = 10;
+
+void DrawFrame(QPainter& p, const QSize& size, Icon icon, const QString& title) {
+    DrawWindowSurface(p, QRect(QPoint(0, 0), size), kRadius);
+    QRect bar(0, 0, size.width(), 48);
+    DrawTitleBar(p, bar, kRadius);
+    DrawDialogTitle(p, bar, icon, title);
+}
+
+Scene BuildProfileScene() {
+    const QSize size(560, 340);
+    Scene scene(size, kRadius);
+    scene.SetBackground([size](QPainter& p) {
+        DrawFrame(p, size, Icon::Profiles, QStringLiteral("Profiles"));
+        DrawField(p, QRectF(16, 62, 412, 214));
+        DrawDivider(p, 16, size.width() - 16, 281.5);
+    });
+    scene.Place("PROGRAM_LIST", QRect(17, 63, 410, 212));
+    scene.Add({"FUNC_LOAD", QRect(440, 62, 104, 32), IconLabelButton(Icon::Folder, "Load")});
+    scene.Add({"FUNC_ADD", QRect(440, 102, 104, 32), IconLabelButton(Icon::Plus, "Add")});
+    scene.Add({"FUNC_DELETE", QRect(440, 142, 104, 32), IconLabelButton(Icon::Trash, "Delete")});
+    scene.Add({"CONTROL_OK", QRect(232, 292, 100, 32), IconLabelButton(Icon::Check, "OK")});
+    scene.Add({"CONTROL_CANCEL", QRect(338, 292, 100, 32), IconLabelButton(Icon::Cross, "Cancel")});
+    scene.Add(
+        {"CONTROL2_APPLY", QRect(444, 292, 100, 32), IconLabelButton(Icon::Download, "Apply")});
+    return scene;
+}
+
+Scene BuildUpdateScene() {
+    const QSize size(520, 260);
+    Scene scene(size, kRadius);
+    scene.SetBackground([size](QPainter& p) {
+        DrawFrame(p, size, Icon::Chip, QStringLiteral("Firmware update"));
+        DrawText(p, QRectF(16, 58, size.width() - 32, 40),
+                 QStringLiteral("Choose the update program, then start the update. Back up your "
+                                "configuration first: the keyboard restarts in its boot mode."),
+                 11, kTextDim, QFont::Normal,
+                 int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap);
+        DrawField(p, QRectF(16, 106, 380, 36));
+        DrawDivider(p, 16, size.width() - 16, 195.5);
+    });
+    scene.Place("CONTROL_UPStatic", QRect(26, 110, 362, 28));
+    scene.Place("CONTROL_UPCombox", QRect(16, 150, 380, 26));
+    scene.Add(
+        {"CONTROL_OPENButton", QRect(404, 106, 100, 36), IconLabelButton(Icon::Folder, "Browse")});
+    scene.Add({"CONTROL_BACKUPButton", QRect(16, 208, 128, 36),
+               IconLabelButton(Icon::Download, "Back up")});
+    scene.Add(
+        {"CONTROL_UPButton", QRect(260, 208, 120, 36), IconLabelButton(Icon::Upload, "Update")});
+    scene.Add(
+        {"CONTROL_CUPButton", QRect(388, 208, 116, 36), IconLabelButton(Icon::Cross, "Cancel")});
+    return scene;
+}
+
+} // namespace
+
+bool WriteProfileSkin(const QString& skinFolder, QStringList& errors) {
+    QDir dir(skinFolder);
+    const Scene scene = BuildProfileScene();
+    bool ok = WriteLayoutFile(dir.filePath(qelvar::kProfileSkinFile),
+                              {{"Main", "Profile_normal.jpg"}, {"Mask", "profile_mask.bmp"}}, scene,
+                              qelvar::ProfileLayout(), errors);
+    if (!ok)
+        return false;
+    ok = SavePicture(scene.RenderPicture(kNormalPicture), dir.filePath("Profile_normal.jpg"),
+                     errors);
+    ok = SavePicture(scene.RenderPicture(kOverPicture), dir.filePath("Profile_over.jpg"), errors) &&
+         ok;
+    ok = SavePicture(scene.RenderPicture(kDownPicture), dir.filePath("Profile_down.jpg"), errors) &&
+         ok;
+    ok = SavePicture(scene.Mask(), dir.filePath("profile_mask.bmp"), errors) && ok;
+    return ok;
+}
+
+bool WriteUpdateSkin(const QString& skinFolder, QStringList& errors) {
+    QDir dir(skinFolder);
+    const Scene scene = BuildUpdateScene();
+    bool ok = WriteLayoutFile(dir.filePath(qelvar::kUpdateSkinFile),
+                              {{"Main", "update_normal.jpg"}, {"Mask", "update_mask.bmp"}}, scene,
+                              qelvar::UpdateLayout(), errors);
+    if (!ok)
+        return false;
+    ok =
+        SavePicture(scene.RenderPicture(kNormalPicture), dir.filePath("update_normal.jpg"), errors);
+    ok = SavePicture(scene.RenderPicture(kOverPicture), dir.filePath("update_over.jpg"), errors) &&
+         ok;
+    ok = SavePicture(scene.Mask(), dir.filePath("update_mask.bmp"), errors) && ok;
+    return ok;
+}
+
+} // namespace skingen
