@@ -52,6 +52,7 @@ int RunLighting(Context& ctx) {
         std::vector<uint8_t> bytes;
     };
     std::vector<Change> changes;
+    bool multicolourGiven = false;
     long profile = -1;
     bool reset = false;
     for (size_t i = 0; i < ctx.args.size(); ++i) {
@@ -77,9 +78,10 @@ int RunLighting(Context& ctx) {
             changes.push_back({FIELD_DIRECTION, {uint8_t(v == "0" ? 0 : 255)}});
         else if ((opt == "--colour" || opt == "--color") && ParseColour(v, rgb))
             changes.push_back({FIELD_COLOUR, {rgb[0], rgb[1], rgb[2]}});
-        else if (opt == "--multicolour" && (v == "on" || v == "off"))
+        else if (opt == "--multicolour" && (v == "on" || v == "off")) {
+            multicolourGiven = true;
             changes.push_back({FIELD_MULTICOLOUR, {uint8_t(v == "on" ? 1 : 0)}});
-        else if (opt == "--report-rate" && ParseNumber(v, 0, 3, n))
+        } else if (opt == "--report-rate" && ParseNumber(v, 0, 3, n))
             changes.push_back({FIELD_REPORT_RATE, {uint8_t(n)}});
         else
             return UsageError(ctx, "lighting: bad option or value '" + opt + " " + v + "'");
@@ -94,14 +96,25 @@ int RunLighting(Context& ctx) {
     model.currentProfile = profile >= 0 ? int(profile) : active;
     if (reset && model.WriteLightingReset() != 1)
         return Fail(ctx, "write failed: the lighting reset did not reach the keyboard");
-    for (const auto& c : changes) // each field in its own frame, as the lighting panel sends it
-        if (model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size()) != 1)
+    for (const auto& c : changes) {
+        // Each option in its own frame, as the lighting panel sends it. Choosing a colour
+        // also ends the colour wheel, in the same frame, unless the wheel was asked for.
+        int result = c.offset == FIELD_COLOUR && !multicolourGiven
+                         ? model.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
+                         : model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size());
+        if (result != 1)
             return Fail(ctx, "write failed: the keyboard did not take a lighting field");
+    }
     if (model.LoadLightingModel(false) != 0)
         return Fail(ctx, "no answer: the lighting could not be read");
-    for (int p = 0; p < 3; ++p)
-        if ((reset || !changes.empty()) ? p == model.currentProfile : true)
-            PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
+    for (int p = 0; p < 3; ++p) {
+        if ((reset || !changes.empty()) && p != model.currentProfile)
+            continue;
+        if (!model.recordLoaded[size_t(p)])
+            return Fail(ctx, "no answer: the lighting record of profile " + std::to_string(p) +
+                                 " could not be read");
+        PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
+    }
     return kExitOk;
 }
 

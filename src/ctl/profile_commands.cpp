@@ -5,6 +5,8 @@
 #include "device/command_protocol.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
+#include "model/key_map.h"
+#include "device/device_state.h"
 #include "model/lighting.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_image.h"
@@ -79,6 +81,35 @@ bool ParseTarget(const std::string& text, KeyAssignment& a) {
     return true;
 }
 
+// Whether the keyboard has the key of a table slot: some factory entry names it.
+bool KeyboardHasSlot(size_t slot) {
+    const size_t keys = size_t(Device().keyCount.load());
+    for (size_t i = 0; i < keys; ++i) {
+        const uint8_t* e = Device().defaultKeyMap + i * 3;
+        uint16_t code = KeyCodeFromKeyMapEntry({e[0], e[1], e[2]});
+        if (code && KeyCodeToIndex(code) == slot)
+            return true;
+    }
+    return false;
+}
+
+// Whether the keyboard can send this key: a modifier, a mouse button or wheel direction, or a
+// key with a keyboard usage.
+bool KeyboardCanSend(uint16_t keyCode) {
+    switch (keyCode) {
+    case 0x171:
+    case 0x172:
+    case 0x173:
+    case 0x161:
+    case 0x162:
+        return true;
+    default:
+        break;
+    }
+    KeyUsage u = UsageOf(keyCode);
+    return ModifierBit(keyCode) != 0 || (u.pageKind == kPageKeyboard && u.usage != 0);
+}
+
 int RunRemap(Context& ctx) {
     long profile = -1;
     std::vector<std::string> rest;
@@ -98,6 +129,8 @@ int RunRemap(Context& ctx) {
     KeyAssignment target;
     if (!ParseTarget(rest[1], target))
         return UsageError(ctx, "unknown target '" + rest[1] + "'");
+    if (target.type == ASSIGN_KEY && !KeyboardCanSend(uint16_t(target.value)))
+        return UsageError(ctx, "the keyboard cannot send '" + rest[1] + "' as a key");
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
     int active = GetActiveProfile();
@@ -118,8 +151,8 @@ int RunRemap(Context& ctx) {
             return Fail(ctx, "the keyboard holds no macro " + std::to_string(target.value));
     }
     const size_t slot = SlotOf(key);
-    if (slot >= kKeyTableSlots)
-        return UsageError(ctx, "that key cannot be remapped");
+    if (slot >= kKeyTableSlots || !KeyboardHasSlot(slot))
+        return UsageError(ctx, "this keyboard has no key '" + rest[0] + "' that can be remapped");
     if (target.type == ASSIGN_KEY && KeyCodeToIndex(uint16_t(target.value)) == slot)
         target = KeyAssignment{}; // a key given its own function is back to its default
     KeyAssignment& a = image.Slot(size_t(profile), slot);

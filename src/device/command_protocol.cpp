@@ -44,7 +44,12 @@ int SimpleCommand(uint8_t command) {
 // The chunked transfers: key maps, the macro area and the factory key map.
 int Chunked(uint8_t command, uint8_t* dest, const uint8_t* source, size_t total, int profile,
             bool sizeIsKeyMap) {
-    auto totalNow = [&] { return sizeIsKeyMap ? size_t(Device().keyMapSize.load()) : total; };
+    // The key-map size is read again on every pass, but never beyond the size the caller's
+    // buffer was made for when the transfer began.
+    const size_t initial = sizeIsKeyMap ? size_t(Device().keyMapSize.load()) : total;
+    auto totalNow = [&] {
+        return sizeIsKeyMap ? std::min(initial, size_t(Device().keyMapSize.load())) : total;
+    };
     // Before the first arrival the key-map size is 0: that is no keyboard, not an empty map.
     if (sizeIsKeyMap && !Device().connected.load())
         return ERR_NO_ANSWER;

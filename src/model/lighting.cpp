@@ -75,7 +75,9 @@ int LightingModel::LoadLightingModel(bool fullReload) {
     BeginConfig();
     for (size_t p = 0; p < kProfileCount; ++p) {
         uint8_t reply[kReportDataSize] = {};
-        if (ReadParams(reply, kReportDataSize, uint16_t(p * kLightingRecordSize)) == RESULT_OK)
+        recordLoaded[p] =
+            ReadParams(reply, kReportDataSize, uint16_t(p * kLightingRecordSize)) == RESULT_OK;
+        if (recordLoaded[p])
             std::memcpy(&records[p], reply, kLightingRecordSize);
     }
     EndConfig();

@@ -117,6 +117,7 @@ class LightingModel {
 public:
     DeviceStateBlock stateBlock;
     std::array<LightingRecord, kProfileCount> records{};
+    std::array<bool, kProfileCount> recordLoaded{}; // by the last LoadLightingModel
     int currentProfile = 0; // the profile the panel shows and writes
 
     // Decoded fields of the current profile's record.

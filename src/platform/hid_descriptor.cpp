@@ -430,8 +430,14 @@ HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType typ
     if (f->physicalMin != 0 || f->physicalMax != 0) {
         if (f->physicalMin >= f->physicalMax)
             return HidStatus::BadLogicalPhysical;
-        result = f->physicalMin + (v - f->logicalMin) * (f->physicalMax - f->physicalMin) /
-                                      (f->logicalMax - f->logicalMin);
+        int64_t product = 0;
+        if (__builtin_mul_overflow(v - f->logicalMin, f->physicalMax - f->physicalMin, &product))
+            result = f->physicalMin +
+                     int64_t((long double)(v - f->logicalMin) *
+                             (long double)(f->physicalMax - f->physicalMin) /
+                             (long double)(f->logicalMax - f->logicalMin));
+        else
+            result = f->physicalMin + product / (f->logicalMax - f->logicalMin);
     }
     value = int32_t(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
     return HidStatus::Success;

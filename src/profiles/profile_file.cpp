@@ -100,8 +100,8 @@ void PackTexts(ProfileImage& image) {
     for (size_t i = 0; i < kStringSlotCount; ++i) {
         KeyAssignment& a = image.Slot(i / kKeyTableSlots, i % kKeyTableSlots);
         const std::u16string& text = image.texts[i];
-        if (text.empty() || !IsTextType(a.type))
-            continue;
+        if (!IsTextType(a.type))
+            continue; // an empty text still takes its terminator, so the offset stays valid
         a.value = uint32_t(area.size());
         for (char16_t c : text) {
             area.push_back(uint8_t(c));
@@ -150,9 +150,17 @@ bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image,
     for (size_t t = 0; t < kKeyTableCount; ++t)
         DecodeKeyTable(data + kKeyTablesOffset + t * kKeyTableSize, loaded.tables[t]);
     loaded.macros.resize(h.macroCount);
-    for (size_t m = 0; m < h.macroCount; ++m)
-        if (!DecodeMacroRecord(data + kProfileBlockSize + m * MACRO_RECORD_SIZE, loaded.macros[m]))
+    std::vector<bool> idUsed(MACRO_MAX_COUNT + 1, false);
+    for (size_t m = 0; m < h.macroCount; ++m) {
+        MacroRecord& record = loaded.macros[m];
+        if (!DecodeMacroRecord(data + kProfileBlockSize + m * MACRO_RECORD_SIZE, record))
             return fail("damaged macro record");
+        // Keys find macros by id: ids must be 1..100 and unique.
+        if (record.id == 0 || record.id > MACRO_MAX_COUNT || idUsed[record.id])
+            return fail("macro ids out of range or used twice");
+        idUsed[record.id] = true;
+        record.newMacroFlag = 0; // no stored macro is new to an editor
+    }
     const uint8_t* area = data + kProfileBlockSize + size_t(h.macroCount) * MACRO_RECORD_SIZE;
     const size_t areaSize = h.textBytes;
     for (size_t i = 0; i < kStringSlotCount; ++i) {

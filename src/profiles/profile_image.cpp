@@ -4,9 +4,11 @@ namespace qelvar {
 
 size_t ProfileImage::TotalTextBytes() const {
     size_t total = 0;
-    for (const auto& t : texts)
-        if (!t.empty())
-            total += (t.size() + 1) * 2;
+    for (size_t i = 0; i < kStringSlotCount; ++i) {
+        uint16_t type = Slot(i / kKeyTableSlots, i % kKeyTableSlots).type;
+        if (type == ASSIGN_PROGRAM || type == ASSIGN_TEXT)
+            total += (texts[i].size() + 1) * 2;
+    }
     return total;
 }
 

@@ -34,7 +34,8 @@ struct ProfileImage {
     const KeyAssignment& Slot(size_t table, size_t slot) const {
         return tables[table].entries[slot];
     }
-    // Bytes of all texts with their terminators, as the string area stores them.
+    // Bytes of the texts of all program and text entries with their terminators, as the
+    // string area stores them (an entry with an empty text takes its terminator alone).
     size_t TotalTextBytes() const;
     // Back to the empty default: cleared tables with the extra keys' codes in the first table
     // only, no macros, no texts.

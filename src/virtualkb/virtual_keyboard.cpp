@@ -169,6 +169,14 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
         std::memcpy(data, area + offset, len);
         return kStatusOk;
     };
+    // Parameter reads answer whatever part of the request lies inside the area (the three
+    // lighting records are read as 56 bytes at 0, 42 and 84 of a 126-byte area).
+    auto readPart = [&](const uint8_t* area, size_t size) -> uint8_t {
+        if (len > kMaxData || offset >= size)
+            return kStatusRejected;
+        std::memcpy(data, area + offset, std::min(len, size - offset));
+        return kStatusOk;
+    };
     auto write = [&](uint8_t* area, size_t size) -> uint8_t {
         if (!InArea(offset, len, size))
             return kStatusRejected;
@@ -195,7 +203,7 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
         state_[kActiveProfileByte] = in[kActiveProfileByte];
         return kStatusOk;
     case 5:
-        return read(lighting_.data(), lighting_.size());
+        return readPart(lighting_.data(), lighting_.size());
     case 6:
         return write(lighting_.data(), lighting_.size());
     case 7:
@@ -209,7 +217,7 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
     case 15:
         return read(factoryMap_.data(), factoryMap_.size());
     case 16:
-        return read(keyColours_.data(), keyColours_.size());
+        return readPart(keyColours_.data(), keyColours_.size());
     case 17:
         return write(keyColours_.data(), keyColours_.size());
     default:
@@ -500,7 +508,8 @@ bool VirtualKeyboard::LoadLocked(const std::string& path, std::string* error) {
     }
     if (blocks[0].size() != state_.size() || blocks[1].size() != lighting_.size() ||
         blocks[2].size() != keyColours_.size() || blocks[3].size() != keyMaps_.size() ||
-        blocks[4].size() % 128 != 0 || blocks[4].size() > 255 * 128)
+        blocks[4].size() % 128 != 0 || blocks[4].size() > 255 * 128 ||
+        blocks[0][kActiveProfileByte] > 2)
         return fail("damaged state file");
     std::copy(blocks[0].begin(), blocks[0].end(), state_.begin());
     std::copy(blocks[1].begin(), blocks[1].end(), lighting_.begin());

@@ -78,7 +78,26 @@ TEST_F(CtlConfigTest, ValidateRemapProfileAndLighting) {
     EXPECT_NE(lit.find("colour       1,2,3"), std::string::npos);
     EXPECT_NE(lit.find("report rate  3"), std::string::npos);
     EXPECT_EQ(lit.find("profile 0"), std::string::npos);
+    EXPECT_NE(lit.find("multicolour  off"), std::string::npos); // a colour ends the wheel
     EXPECT_NE(Ctl("lighting").find("profile 2 (active)"), std::string::npos);
+}
+
+TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
+    struct Case {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"remap F13 A", 2},     // no such key on this keyboard
+        {"remap Mute A", 2},    // the 126-key model has no mute key of its own
+        {"remap A Power", 2},   // Power has no keyboard usage a key could send
+        {"remap A B", 0},
+        {"remap G3 mouse-left", 0},
+        {"remap B macro:1", 1}, // the keyboard holds no macro 1
+    };
+    for (const auto& c : cases) {
+        Ctl(c.args);
+        EXPECT_EQ(last_.status, c.status) << c.args << ": " << last_.output;
+    }
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(ProtocolTest, WrittenKeyMapReadsBackAndTheLastChunkKeepsOldPadding) {
 TEST_F(ProtocolTest, KeyboardAnswersChecksumAndRangeErrors) {
     auto kb = AddKeyboard();
     Connect();
-    CommandReport frame = CommandReport::Make(CMD_READ_PARAMS, 56, 100); // beyond the 126 bytes
+    CommandReport frame = CommandReport::Make(CMD_READ_PARAMS, 56, 126); // beyond the 126 bytes
     frame.UpdateChecksum();
     CommandResponse response;
     size_t bytes = 0;

@@ -53,6 +53,20 @@ TEST_F(LightingTest, LoadReadsStateAndRecordsInOneFrameAndDecodesTheCurrentOne) 
     EXPECT_FALSE(model_.lightingView);
 }
 
+TEST_F(LightingTest, EveryProfilesRecordLoadsAndDecodes) {
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        model_.currentProfile = p;
+        const uint8_t mode = uint8_t(10 + p);
+        ASSERT_EQ(model_.WriteLightingFields({{FIELD_MODE, {mode}}, {FIELD_COLOUR2, {1, 2, 3}}}),
+                  1);
+        ASSERT_EQ(model_.LoadLightingModel(false), 0);
+        EXPECT_TRUE(model_.recordLoaded[size_t(p)]);
+        EXPECT_EQ(model_.mode, mode);
+        EXPECT_EQ(model_.colour2, MakeColour(1, 2, 3));
+    }
+}
+
 TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
     model_.currentProfile = 2;
     const uint8_t brightness = 5;

@@ -143,6 +143,19 @@ TEST(HidDescriptor, SignedValuesAreScaledAndShortReportsRejected) {
     EXPECT_EQ(scaled, 7);
     EXPECT_EQ(HidGetUsageValue(mouse, HidReportType::Input, 1, 0x38, {report, 3, true}, raw),
               HidStatus::UsageNotFound);
+
+    // 32-bit logical and physical ranges: scaling must not overflow.
+    const uint8_t wide[] = {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x30, 0x17, 0x00, 0x00,
+                            0x00, 0x80, 0x27, 0xFF, 0xFF, 0xFF, 0x7F, 0x37, 0x00, 0x00, 0x00,
+                            0x80, 0x47, 0xFF, 0xFF, 0xFF, 0x7F, 0x75, 0x20, 0x95, 0x01, 0x81,
+                            0x02, 0xC0};
+    HidDescriptor w;
+    ASSERT_TRUE(ParseHidDescriptor(wide, sizeof wide, w));
+    const uint8_t top[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    ASSERT_EQ(HidGetScaledUsageValue(w.collections[0], HidReportType::Input, 1, 0x30,
+                                     {top, 4, false}, scaled),
+              HidStatus::Success);
+    EXPECT_EQ(scaled, 0x7FFFFFFF);
     EXPECT_EQ(HidGetUsageValue(mouse, HidReportType::Input, 1, 0x31, {report, 2, true}, raw),
               HidStatus::InvalidReportLength);
 }

@@ -59,6 +59,34 @@ TEST(ProfileFile, RoundTripKeepsTablesMacrosAndTexts) {
     EXPECT_EQ(ValidateProfileFile(dir.File("b.fwc")), 1);
 }
 
+TEST(ProfileFile, ProgramAndTextEntriesKeepTheirOwnTextsWhateverTheirLength) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::u16string>> texts; // slot, text of a program entry
+    } cases[] = {
+        {"an empty text", {{0x20, u""}}},
+        {"an empty text before another", {{0x20, u""}, {0x21, u"hello"}}},
+        {"a text before an empty one", {{0x20, u"hello"}, {0x21, u""}}},
+        {"two texts", {{0x20, u"/usr/bin/true"}, {0x21, u"x"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileImage image;
+        image.MakeEmpty();
+        for (const auto& [slot, text] : c.texts) {
+            image.Slot(0, slot) = {ASSIGN_PROGRAM, 0, 0, 0, 0};
+            image.texts[slot] = text;
+        }
+        std::vector<uint8_t> file = EncodeProfileFile(image);
+        ProfileImage back;
+        ASSERT_TRUE(DecodeProfileFile(file.data(), file.size(), back));
+        for (const auto& [slot, text] : c.texts)
+            EXPECT_EQ(back.texts[slot], text);
+        EXPECT_EQ(back.TotalTextBytes(), image.TotalTextBytes());
+        EXPECT_EQ(EncodeProfileFile(back), file);
+    }
+}
+
 TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
     TempDir dir;
     ProfileImage empty;
@@ -101,6 +129,9 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
          [](auto& f) { std::fill(f.begin() + 32832, f.begin() + 32832 + 500, 0x41); }, false,
          true},
         {"shorter than the fixed block", &minimal, [](auto& f) { f.resize(1000); }, false, true},
+        {"macro id 0", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 0); }, false, true},
+        {"macro id 101", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 101); }, false,
+         true},
     };
     (void)textAt;
     for (const auto& c : cases) {

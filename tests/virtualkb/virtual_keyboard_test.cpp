@@ -108,6 +108,12 @@ TEST(VirtualKeyboard, StateFileKeepsTheMemoryAndRefusesTheOtherModel) {
     std::string error;
     EXPECT_FALSE(other.AttachStateFile(path, &error));
     EXPECT_NE(error.find("other keyboard model"), std::string::npos);
+    std::string damaged = test::ReadFileBytes(path);
+    damaged[8 + 16 + 4 + 10] = char(200); // the active profile inside the state block
+    test::WriteFileBytes(dir.File("damaged"), damaged);
+    VirtualKeyboard same;
+    EXPECT_FALSE(same.AttachStateFile(dir.File("damaged"), &error));
+    EXPECT_NE(error.find("damaged"), std::string::npos);
     test::WriteFileBytes(dir.File("junk"), "not a state file");
     EXPECT_FALSE(other.AttachStateFile(dir.File("junk")));
     EXPECT_EQ(test::ReadFileBytes(dir.File("junk")), "not a state file");
