@@ -54,8 +54,9 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
                                                   SkinFolder());
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
-    // The window lives in the notification area: not in the task bar until it is opened.
-    setWindowFlag(Qt::Tool, true);
+    // A window that lives in the notification area is not in the task bar until it is opened.
+    if (options_.trayAvailable)
+        setWindowFlag(Qt::Tool, true);
 }
 
 CQelvarDlg::~CQelvarDlg() {
@@ -85,6 +86,8 @@ bool CQelvarDlg::OnInitDialog() {
 
     CreateEmptyProfile(std::string(), 0, true);
     LayOut();
+    if (!controls_->AllPicturesLoaded())
+        return false; // the reason has been written to stderr
     SetChangesPending(false);
 
     webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);
@@ -99,7 +102,7 @@ bool CQelvarDlg::OnInitDialog() {
     } else {
         // Without a notification area a hidden window could not be found again.
         if (!options_.startHidden)
-            QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { Open(); }, Qt::QueuedConnection);
         if (options_.announceMissingTray &&
             GetProfileString(kProfilesSection, kNoTrayNoticeValue, "0") != "1") {
             WriteProfileString(kProfilesSection, kNoTrayNoticeValue, "1");
@@ -213,9 +216,16 @@ void CQelvarDlg::CreateTray() {
         return;
     tray_ = new QSystemTrayIcon(AppIcon(kIconNoKeyboard), this);
     tray_->setContextMenu(trayMenu_);
+    // Some notification areas report a click, others a double-click: either opens the window,
+    // and the double-click that follows a click is not a second request.
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
-            Open();
+        if (r != QSystemTrayIcon::Trigger && r != QSystemTrayIcon::DoubleClick)
+            return;
+        if (r == QSystemTrayIcon::DoubleClick && lastTrayClick_.isValid() &&
+            lastTrayClick_.elapsed() < QApplication::doubleClickInterval())
+            return;
+        lastTrayClick_.start();
+        Open();
     });
     tray_->show();
 }

@@ -13,6 +13,7 @@
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -123,6 +124,9 @@ public:
     QMenu* TrayMenu() const { return trayMenu_; }
     int TrayIconShown() const { return trayState_.Shown(); }
     bool ShutdownDone() const { return shutdownDone_; }
+    // Stops the device threads and empties the images; after the event loop has ended.
+    void FinishShutdown();
+    const KeyEventListener& Listener() const { return *listener_; }
     // Stops the device threads and waits for them, running their pending messages meanwhile.
     void StopDeviceThreads();
 
@@ -133,6 +137,10 @@ signals:
     void firmwareUpdateRequested();
     // The window was shown by Open (tests count these).
     void opened();
+    // The keyboard went away: windows that edit its configuration close.
+    void editorsCloseRequested();
+    // The program is asked to end; a window that must stay open sets *refused.
+    void shutdownRequested(bool* refused);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -170,6 +178,7 @@ private:
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;
+    QElapsedTimer lastTrayClick_;
 };
 
 } // namespace qelvar

@@ -92,7 +92,8 @@ void CQelvarDlg::OnKeyboardProfileChanged() {
         return;
     const int active = block.ActiveProfile() <= 2 ? block.ActiveProfile() : 0;
     lighting_.currentProfile = active;
-    Device().cachedActiveProfile = active;
+    // The cached profile stays the one being edited until the switch: pending edits that the
+    // user chooses to apply first still go to it.
     if (!SwitchProfile(active))
         return;
     MarkActiveProfile(active);
@@ -146,11 +147,12 @@ void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
 // ---- Commands ------------------------------------------------------------------------------
 
 void CQelvarDlg::Open() {
-    if (!Device().connected.load() && options_.trayAvailable) {
+    if (Device().lastReportedState.load() != 1 && options_.trayAvailable) {
         Prompts().ShowMessage(GetText("MAIN_NO_DEVICE_PROMPT"));
         return;
     }
-    setWindowFlag(Qt::Tool, false); // in the task bar while open
+    if (windowType() == Qt::Tool)
+        setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
     raise();
     activateWindow();
@@ -198,14 +200,14 @@ void CQelvarDlg::SetReportRate(int rate) {
 }
 
 void CQelvarDlg::ImportProfile(const std::string& path) {
+    // A refused file changes nothing, pending edits included; a loaded one replaces them.
     ImportProfileFile(path);
     ShowKeyAssignments();
-    SetChangesPending(false);
 }
 
 void CQelvarDlg::ExportProfile(const std::string& path) {
     if (!ExportProfileFile(path))
-        Prompts().ShowMessage(GetText("MAIN_PROMPT_INPORT"));
+        Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
 }
 
 void CQelvarDlg::ShowButtonMenu() {
@@ -220,13 +222,12 @@ void CQelvarDlg::ShowButtonMenu() {
         if (!file.isEmpty())
             ImportProfile(file.toStdString());
     } else if (chosen == exportAction) {
-        QString file = QFileDialog::getSaveFileName(this, QString(), folder + "/profile.fwc",
-                                                    kProfileFilter);
-        if (!file.isEmpty()) {
-            if (!file.endsWith(".fwc", Qt::CaseInsensitive))
-                file += ".fwc";
-            ExportProfile(file.toStdString());
-        }
+        QFileDialog dialog(this, QString(), folder, kProfileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("fwc")); // added before the overwrite question
+        dialog.selectFile(QStringLiteral("profile.fwc"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            ExportProfile(dialog.selectedFiles().front().toStdString());
     }
 }
 
@@ -235,7 +236,7 @@ void CQelvarDlg::ShowHelp() { OpenDocument(GetProgramPaths().helpFolder + "index
 void CQelvarDlg::CloseEditors() {
     if (about_)
         about_->close();
-    // The key, profile and update dialogs close themselves on this signal's sender's request.
+    emit editorsCloseRequested();
     setFocus();
 }
 
@@ -261,12 +262,23 @@ void CQelvarDlg::ShutdownApplication() {
     if (shutdownDone_)
         return;
     hide();
+    // Windows that edit something may refuse to close; the program then keeps running.
+    bool refused = false;
+    emit shutdownRequested(&refused);
+    if (refused)
+        return;
     if (about_)
         about_->close();
     shutdownDone_ = true;
     if (tray_)
         tray_->hide();
     SetChangesPending(false);
+    // The rest happens once the event loop has ended (FinishShutdown), so that nothing is torn
+    // down under a message box, menu or handler still running further up this thread's stack.
+    QApplication::quit();
+}
+
+void CQelvarDlg::FinishShutdown() {
     StopDeviceThreads();
     {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
@@ -277,8 +289,6 @@ void CQelvarDlg::ShutdownApplication() {
         TheTransferImage().MakeEmpty();
     }
     ReleaseSkin();
-    done(QDialog::Accepted);
-    QApplication::quit();
 }
 
 // ---- Window behaviour ------------------------------------------------------------------------
@@ -298,22 +308,32 @@ void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CQelvarDlg::closeEvent(QCloseEvent* event) {
-    // The window's close box only hides it; the program keeps running in the notification area.
+    // The window's close box only hides it: the program keeps running in the notification
+    // area. Without one, a hidden window could not be found again, so closing ends it.
     event->ignore();
-    if (!shutdownDone_)
+    if (shutdownDone_)
+        return;
+    if (options_.trayAvailable)
         hide();
+    else
+        ShutdownApplication();
 }
 
-void CQelvarDlg::reject() {
-    if (!shutdownDone_)
-        hide(); // Cancel hides the window
+void CQelvarDlg::reject() { // Cancel
+    if (shutdownDone_)
+        return;
+    if (options_.trayAvailable)
+        hide();
+    else
+        ShutdownApplication();
 }
 
-void CQelvarDlg::accept() {
+void CQelvarDlg::accept() { // OK
     if (shutdownDone_)
         return;
     Apply();
-    hide();
+    if (options_.trayAvailable)
+        hide();
 }
 
 } // namespace qelvar

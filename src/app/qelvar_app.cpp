@@ -21,23 +21,26 @@
 namespace qelvar {
 
 int CQelvarApp::Run(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qelvar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    InitPaths();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     const CommandLine cl = ParseCommandLine(args);
+    if (cl.kill) {
+        // No window is needed to end the running instance: this works without a display too.
+        QCoreApplication core(argc, argv);
+        if (SingleInstance::SendToFirst(kMsgKill, kWordKill))
+            SingleInstance::WaitForFirstToEnd(3000);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qelvar"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitPaths();
     for (const auto& a : cl.unknown)
         std::fprintf(stderr, "qelvar: ignoring unknown argument '%s'\n", a.c_str());
 
-    if (cl.kill) {
-        SingleInstance::SendToFirst(kMsgKill, kWordKill);
-        return 0;
-    }
     SingleInstance instance;
     if (!instance.Acquire()) {
         SingleInstance::SendToFirst(kMsgOpen, kWordOpen);
@@ -78,11 +81,11 @@ int CQelvarApp::Run(int argc, char** argv) {
         } else {
             status = QApplication::exec();
         }
-        window.StopDeviceThreads();
+        instance.Release(); // a next instance may start while this one tidies up
+        window.FinishShutdown();
         prompts.SetParentWindow(nullptr);
     }
     SetUserPrompts(nullptr);
-    instance.Release();
     SetHidTransport(nullptr);
     return status;
 }

@@ -71,6 +71,15 @@ void SingleInstance::Release() {
     }
 }
 
+bool SingleInstance::WaitForFirstToEnd(int timeoutMs) {
+    QLockFile probe(LockPath());
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(timeoutMs))
+        return false;
+    probe.unlock();
+    return true;
+}
+
 bool SingleInstance::SendToFirst(uint32_t message, uint32_t word, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(ServerPath());

@@ -27,6 +27,8 @@ public:
     static bool SendToFirst(uint32_t message, uint32_t word, int timeoutMs = 2000);
     // Gives up the lock and the socket (at shutdown).
     void Release();
+    // Waits at most timeoutMs for the first instance to give up its lock; true when it did.
+    static bool WaitForFirstToEnd(int timeoutMs);
 
     // The folder and names used; the folder is the user's runtime folder.
     static QString Folder();

@@ -16,7 +16,7 @@ inline constexpr const char* kTextKeys[] = {
     "MAIN_CAPTION", "MAIN_HELP_PROMPT", "MAIN_MINIMIZE_PROMPT", "MAIN_MENU_PROMPT",
     "MAIN_CLOSE_PROMPT", "MAIN_NO_DEVICE_PROMPT", "MAIN_SWITCH_COLOR_TEXT", "MAIN_PROMPT_INPORT",
     "MAIN_PROMPT_DEFAULT", "MAIN_DEFAULT_MATRIX_PROMPT", "MAIN_NO_TRAY_PROMPT",
-    "MAIN_ACCESS_DENIED_PROMPT", "PROFILE_1", "PROFILE_2", "PROFILE_3", "PROFILE_MACRO",
+    "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT", "PROFILE_1", "PROFILE_2", "PROFILE_3", "PROFILE_MACRO",
     "PROFILE_DEFAULT", "PROFILE_OK", "PROFILE_CANCLE", "PROFILE_APPLY",
     // Notification-area icon, menus, about box
     "KEYBOARD_TRAY_DESC", "IDS_TrayTip_Keyboard", "MENU_11", "MENU_22", "MENU_33", "MENU_1",
@@ -51,7 +51,7 @@ inline constexpr const char* kModeKeys[] = {"1",  "2",  "3",  "4",  "5",  "6",  
 // Texts of section "TEXT" used as a format with one number, and with one text (a path).
 inline constexpr const char* kNumberFormatTextKeys[] = {"UNKNOWN_KEY", "MACRO_ERR_MAX",
                                                         "MACRO_ACTION_ERR_DELAY_MAX"};
-inline constexpr const char* kPathFormatTextKeys[] = {"PROFILE_FORMAT_ERROR",
-                                                      "MAIN_ACCESS_DENIED_PROMPT"};
+inline constexpr const char* kPathFormatTextKeys[] = {
+    "PROFILE_FORMAT_ERROR", "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT"};
 
 } // namespace qelvar

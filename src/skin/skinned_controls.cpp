@@ -30,8 +30,10 @@ const PictureSet& SkinnedControls::Pictures(const std::string& file) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
         PictureSet set;
-        set.Load(QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file)),
-                 clientSize_);
+        if (!set.Load(
+                QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file)),
+                clientSize_))
+            ++missingPictures_;
         it = pictures_.emplace(file, std::move(set)).first;
     }
     return it->second;

@@ -35,6 +35,9 @@ public:
     // The ids of the controls made, in table order.
     const std::vector<int>& Ids() const { return ids_; }
 
+    // False when a picture file named by the layout could not be read.
+    bool AllPicturesLoaded() const { return missingPictures_ == 0; }
+
     // The picture set of a picture file of the skin folder (built on first use).
     const PictureSet& Pictures(const std::string& file);
     ButtonPictures PicturesOf(const LayoutEntry& entry);
@@ -60,6 +63,7 @@ private:
     std::map<int, QWidget*> widgets_;
     std::vector<int> ids_;
     std::map<std::string, PictureSet> pictures_;
+    int missingPictures_ = 0;
 };
 
 } // namespace qelvar

@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, StartHiddenReadsTheKeyboardButStaysHidden) {
 
 TEST_F(MainWindowTest, KeyboardPluggedInLaterIsReadWithoutOpeningTheWindow) {
     Start(false, /*keyboardPresent=*/false);
-    Pump(200);
-    EXPECT_EQ(Device().lastReportedState.load(), 0);
+    // The watcher's first pass found nothing: from now on an arrival does not open the window.
+    ASSERT_TRUE(WaitFor([] { return Device().startupFlag.load() == 1; }));
     keyboard_->Replug();
     ASSERT_TRUE(WaitForArrival());
     Pump(200);
@@ -52,9 +52,8 @@ TEST_F(MainWindowTest, KeyboardPluggedInLaterIsReadWithoutOpeningTheWindow) {
     window_->Open();
     EXPECT_TRUE(window_->isVisible());
     keyboard_->Unplug();
-    ASSERT_TRUE(WaitFor([] { return Device().lastReportedState.load() == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return window_->TrayIconShown() == kIconNoKeyboard; }));
     EXPECT_FALSE(window_->isVisible());
-    EXPECT_EQ(window_->TrayIconShown(), kIconNoKeyboard);
     // Without a keyboard, Open says so and leaves the window hidden.
     window_->Open();
     EXPECT_FALSE(window_->isVisible());
@@ -72,6 +71,8 @@ TEST_F(MainWindowTest, ASecondInstanceOpensTheFirstAndKillEndsIt) {
     SingleInstance second;
     EXPECT_FALSE(second.Acquire());
     ASSERT_TRUE(SingleInstance::SendToFirst(kMsgOpen, 0x12345678)); // wrong word: ignored
+    Pump(200);
+    EXPECT_EQ(opened_, 0);
     ASSERT_TRUE(SingleInstance::SendToFirst(kMsgOpen, kWordOpen));
     ASSERT_TRUE(WaitFor([this] { return opened_ == 1; }));
     EXPECT_TRUE(window_->isVisible());
@@ -130,6 +131,7 @@ TEST_F(MainWindowTest, ProfileButtonsSwitchTheKeyboardsProfile) {
     EXPECT_FALSE(ButtonNamed("FUNC_PROFILE1")->IsSelected());
 
     // A change made on the keyboard itself is followed.
+    ASSERT_TRUE(WaitFor([this] { return window_->Listener().Reading(); }));
     keyboard_->PressProfileKey(1);
     ASSERT_TRUE(WaitFor([this] { return ButtonNamed("FUNC_PROFILE2")->IsSelected(); }));
     EXPECT_FALSE(ButtonNamed("FUNC_PROFILE3")->IsSelected());
@@ -172,11 +174,39 @@ TEST_F(MainWindowTest, ImportOfAnInvalidFileShowsTheMessageAndChangesNothing) {
     test::TempDir dir;
     test::WriteFileBytes(dir.File("bad.fwc"), "not a profile");
     keyboard_->ClearReceived();
+    window_->SetChangesPending(true);
     window_->ImportProfile(dir.File("bad.fwc"));
     ASSERT_FALSE(prompts_->messages.empty());
     EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_INPORT"));
     EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
+    EXPECT_TRUE(window_->ChangesPending()); // the edits waiting for Apply are still there
 }
+
+// A profile change made on the keyboard while edits wait: Yes writes them to the profile they
+// were made in, No drops them.
+class KeyboardProfileChangeTest : public MainWindowTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeyboardProfileChangeTest, AsksAboutPendingEditsOfTheOldProfile) {
+    const bool applyFirst = GetParam();
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    ASSERT_TRUE(WaitFor([this] { return window_->Listener().Reading(); }));
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    }
+    window_->SetChangesPending(true);
+    test::RecordingPrompts answer(applyFirst);
+    keyboard_->PressProfileKey(1);
+    ASSERT_TRUE(WaitFor([this] { return ButtonNamed("FUNC_PROFILE2")->IsSelected(); }));
+    EXPECT_EQ(answer.questions.size(), 1u);
+    EXPECT_EQ(keyboard_->KeyMap(0)[64 * 3 + 2], applyFirst ? 0x05 : 0x04);
+    EXPECT_EQ(keyboard_->KeyMap(1), keyboard_->FactoryKeyMap());
+    EXPECT_FALSE(window_->ChangesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KeyboardProfileChangeTest, ::testing::Bool());
 
 TEST_F(MainWindowTest, EnterAndEscapeDoNothingAndTheCloseBoxOnlyHides) {
     Start();
@@ -192,6 +222,33 @@ TEST_F(MainWindowTest, EnterAndEscapeDoNothingAndTheCloseBoxOnlyHides) {
     window_->close();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(window_->ShutdownDone());
+}
+
+} // namespace
+} // namespace qelvar
+
+namespace qelvar {
+namespace {
+
+class NoTrayTest : public test::MainWindowTest {
+protected:
+    void StartWithoutTray() {
+        MainWindowOptions options;
+        options.trayAvailable = false;
+        options.announceMissingTray = false;
+        window_ = std::make_unique<CQelvarDlg>(options);
+        QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
+        ASSERT_TRUE(window_->OnInitDialog());
+    }
+};
+
+TEST_F(NoTrayTest, WithoutANotificationAreaTheWindowStaysReachableAndClosingEndsTheProgram) {
+    keyboard_->Unplug();
+    StartWithoutTray();
+    ASSERT_TRUE(WaitFor([this] { return window_->isVisible(); }));
+    EXPECT_NE(window_->windowType(), Qt::Tool); // in the task bar
+    window_->close();
+    EXPECT_TRUE(window_->ShutdownDone());
 }
 
 } // namespace
