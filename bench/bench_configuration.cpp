@@ -45,7 +45,8 @@ struct Bench {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().MakeEmpty();
         TheProfileImage().macros = ManyMacros();
-        ok = ok && CopyToTransferImage(1) && GetActiveProfile() == 0; // macros stored, profile known
+        ok =
+            ok && CopyToTransferImage(1) && GetActiveProfile() == 0; // macros stored, profile known
         keyboard->SetLatency(std::chrono::microseconds(1000));
     }
     ~Bench() {

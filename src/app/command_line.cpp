@@ -1,23 +1,12 @@
 #include "app/command_line.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/ascii.h"
 
 namespace qelvar {
-namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-} // namespace
-
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     for (const std::string& arg : args) {
-        const std::string a = Lower(arg);
+        const std::string a = AsciiLower(arg);
         if (a == "/kill" || a == "--kill") {
             cl.kill = true;
             break;

@@ -8,9 +8,9 @@
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
+#include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
-#include "platform/paths.h"
 #include "profiles/profile_file.h"
 #include "skin/clickable_picture.h"
 #include "skin/skin_pictures.h"
@@ -36,10 +36,9 @@ constexpr ButtonTextColours kCaptionColours{0xFFFFFF, 0x0082FF, 0x049BFF, 0x7F7F
 
 // The lighting panel's controls that only the lighting view shows; the view switch, the
 // report-rate group and the colour presets are always shown.
-constexpr int kLightingViewControls[] = {1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150,
-                                         1154, 1155, 1173, 1156, 1151, 1152, 1176, 1175,
-                                         1194, 1195, 1196, 1197, 1159, 1160, 1161, 1162,
-                                         1163, 1164, 1165, 1198};
+constexpr int kLightingViewControls[] = {1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150, 1154, 1155,
+                                         1173, 1156, 1151, 1152, 1176, 1175, 1194, 1195, 1196, 1197,
+                                         1159, 1160, 1161, 1162, 1163, 1164, 1165, 1198};
 constexpr int kLightingViewSwitch = 1167;
 constexpr int kFirstColourPreset = 1211;
 
@@ -50,8 +49,8 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
       options_(options) {
     setObjectName("MainWindow");
     contact_ = std::make_unique<QtMainWindowContact>(*this, this);
-    controls_ = std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(),
-                                                  SkinFolder());
+    controls_ =
+        std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(), SkinFolder());
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
     // A window that lives in the notification area is not in the task bar until it is opened.
@@ -102,7 +101,8 @@ bool CQelvarDlg::OnInitDialog() {
     } else {
         // Without a notification area a hidden window could not be found again.
         if (!options_.startHidden)
-            QMetaObject::invokeMethod(this, [this] { Open(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Open(); }, Qt::QueuedConnection);
         if (options_.announceMissingTray &&
             GetProfileString(kProfilesSection, kNoTrayNoticeValue, "0") != "1") {
             WriteProfileString(kProfilesSection, kNoTrayNoticeValue, "1");
@@ -154,9 +154,9 @@ void CQelvarDlg::ApplyLanguage(int index) {
         link->SetTooltip(QString::fromStdString(webLink_), true);
 
     const std::pair<int, const char*> lightLabels[] = {
-        {1204, "Usb"},   {1171, "Deng"},  {1172, "Light"},  {1148, "FX"},
-        {1166, "Speed"}, {1151, "Color"}, {1154, "Color"},  {1159, "Color"},
-        {1161, "JColor"}, {1173, "DC"},   {1176, "DC"},     {1163, "Tool"}};
+        {1204, "Usb"},    {1171, "Deng"},  {1172, "Light"}, {1148, "FX"},
+        {1166, "Speed"},  {1151, "Color"}, {1154, "Color"}, {1159, "Color"},
+        {1161, "JColor"}, {1173, "DC"},    {1176, "DC"},    {1163, "Tool"}};
     for (const auto& [id, key] : lightLabels)
         if (auto* label = controls_->Get<QLabel>(id))
             label->setText(QString::fromStdString(GetLightText(key, index)));

@@ -14,10 +14,12 @@
 #include "skin/skinned_controls.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QPointer>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -160,6 +162,7 @@ private:
     void MarkActiveProfile(int profile);
     void ShowButtonMenu();
     void CloseEditors();
+    void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
     std::string KeyDescriptionOf(int buttonId) const;
     int ProfileShown() const;
@@ -179,6 +182,9 @@ private:
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;
     QElapsedTimer lastTrayClick_;
+    std::vector<QPixmap> progressFrames_; // the busy pictures, loaded on first use
+    int progressFrame_ = 0;
+    QElapsedTimer progressClock_;
 };
 
 } // namespace qelvar

@@ -160,7 +160,8 @@ void CQelvarDlg::ApplyFlipSetting() {
         if (CPngButton* b = controls_->Button(id))
             b->setEnabled(flipped);
     if (CPngButton* indicator = controls_->Button(IDC_FLIP_INDICATOR)) {
-        const PictureSet& face = controls_->Pictures(flipped ? kMainOverPicture : kMainNormalPicture);
+        const PictureSet& face =
+            controls_->Pictures(flipped ? kMainOverPicture : kMainNormalPicture);
         indicator->SetPictures(face, face, face, face, controls_->Pictures(kMainDisablePicture));
     }
 }

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
 constexpr const char* kProfileFilter = "(*.fwc);;(*.*)";
+constexpr int kBusyFrameMs = 50; // one progress picture after the other, as timer 1050 ticks
 
 } // namespace
 
@@ -163,15 +164,32 @@ void CQelvarDlg::ShowBusy(bool show) {
     auto* progress = controls_->Get<QLabel>(IDC_PROGRESS);
     if (!progress)
         return;
-    if (show) {
-        QPixmap frame(QDir(QString::fromStdString(SkinFolder()))
-                          .filePath(QString::fromStdString(ProgressPicture(1))));
-        progress->setPixmap(frame);
-        progress->show();
-        progress->repaint();
-    } else {
+    if (!show) {
+        SetReportTrace(nullptr);
         progress->hide();
+        return;
     }
+    if (progressFrames_.empty()) {
+        const QDir skins(QString::fromStdString(SkinFolder()));
+        for (int n = 1; n <= kProgressPictureCount; ++n)
+            progressFrames_.emplace_back(
+                skins.filePath(QString::fromStdString(ProgressPicture(n))));
+    }
+    progressFrame_ = 0;
+    progress->setPixmap(progressFrames_[0]);
+    progress->show();
+    progress->repaint();
+    // Apply talks to the keyboard on this thread: the next frame is drawn between two reports
+    // once 50 ms have passed, as a timer would, while the window cannot run its event loop.
+    progressClock_.start();
+    SetReportTrace([this, progress](char, const uint8_t*, size_t) {
+        if (progressClock_.elapsed() < kBusyFrameMs)
+            return;
+        progressClock_.restart();
+        progressFrame_ = (progressFrame_ + 1) % int(progressFrames_.size());
+        progress->setPixmap(progressFrames_[size_t(progressFrame_)]);
+        progress->repaint();
+    });
 }
 
 void CQelvarDlg::Apply() {
@@ -231,7 +249,9 @@ void CQelvarDlg::ShowButtonMenu() {
     }
 }
 
-void CQelvarDlg::ShowHelp() { OpenDocument(GetProgramPaths().helpFolder + "index.html"); }
+void CQelvarDlg::ShowHelp() {
+    OpenDocument(GetProgramPaths().helpFolder + "index.html");
+}
 
 void CQelvarDlg::CloseEditors() {
     if (about_)
@@ -307,10 +327,9 @@ void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
     CBaseDialog::keyPressEvent(event);
 }
 
-void CQelvarDlg::closeEvent(QCloseEvent* event) {
-    // The window's close box only hides it: the program keeps running in the notification
-    // area. Without one, a hidden window could not be found again, so closing ends it.
-    event->ignore();
+void CQelvarDlg::HideOrEnd() {
+    // The window only hides: the program keeps running in the notification area. Without
+    // one, a hidden window could not be found again, so closing it ends the program.
     if (shutdownDone_)
         return;
     if (options_.trayAvailable)
@@ -319,14 +338,14 @@ void CQelvarDlg::closeEvent(QCloseEvent* event) {
         ShutdownApplication();
 }
 
-void CQelvarDlg::reject() { // Cancel
-    if (shutdownDone_)
-        return;
-    if (options_.trayAvailable)
-        hide();
-    else
-        ShutdownApplication();
+void CQelvarDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    HideOrEnd();
 }
+
+void CQelvarDlg::reject() {
+    HideOrEnd();
+} // Cancel
 
 void CQelvarDlg::accept() { // OK
     if (shutdownDone_)

@@ -51,9 +51,9 @@ int CQelvarApp::Run(int argc, char** argv) {
     std::unique_ptr<VirtualHidTransport> demo;
     if (cl.virtualKeyboard) {
         demo = std::make_unique<VirtualHidTransport>();
-        auto keyboard = demo->AddKeyboard(cl.virtualModel == 128
-                                              ? VirtualKeyboardConfig::Model128()
-                                              : VirtualKeyboardConfig::Model126());
+        auto keyboard =
+            demo->AddKeyboard(cl.virtualModel == 128 ? VirtualKeyboardConfig::Model128()
+                                                     : VirtualKeyboardConfig::Model126());
         std::string error;
         if (!cl.virtualState.empty() && !keyboard->AttachStateFile(cl.virtualState, &error)) {
             std::fprintf(stderr, "qelvar: %s\n", error.c_str());

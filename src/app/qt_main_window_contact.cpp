@@ -11,7 +11,9 @@ QtMainWindowContact::QtMainWindowContact(MainWindowHandler& handler, QObject* pa
 
 QtMainWindowContact::~QtMainWindowContact() = default;
 
-bool QtMainWindowContact::OnGuiThread() const { return QThread::currentThread() == thread(); }
+bool QtMainWindowContact::OnGuiThread() const {
+    return QThread::currentThread() == thread();
+}
 
 void QtMainWindowContact::Send(uint32_t message, uint32_t word) {
     if (OnGuiThread()) {
@@ -53,8 +55,7 @@ void QtMainWindowContact::StopTimer(uint32_t timerId) {
 
 void QtMainWindowContact::StartTimer(uint32_t timerId, uint32_t delayMs) {
     QMetaObject::invokeMethod(
-        this, [this, timerId, delayMs] { StartTimerHere(timerId, delayMs); },
-        Qt::QueuedConnection);
+        this, [this, timerId, delayMs] { StartTimerHere(timerId, delayMs); }, Qt::QueuedConnection);
 }
 
 void QtMainWindowContact::SetTrayIcon(int mode, int icon) {
@@ -63,7 +64,8 @@ void QtMainWindowContact::SetTrayIcon(int mode, int icon) {
 }
 
 void QtMainWindowContact::HideMainWindow() {
-    QMetaObject::invokeMethod(this, [this] { handler_.OnHideWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { handler_.OnHideWindow(); }, Qt::QueuedConnection);
 }
 
 void QtMainWindowContact::ShowMessage(const char* textKey) {

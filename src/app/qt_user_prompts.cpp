@@ -7,7 +7,9 @@
 namespace qelvar {
 namespace {
 
-QWidget* VisibleParent(QWidget* w) { return w && w->isVisible() ? w : nullptr; }
+QWidget* VisibleParent(QWidget* w) {
+    return w && w->isVisible() ? w : nullptr;
+}
 
 } // namespace
 
@@ -31,8 +33,7 @@ bool QtUserPrompts::AskYesNo(const std::string& text) {
     if (QThread::currentThread() != thread()) {
         bool answer = false;
         QMetaObject::invokeMethod(
-            this, [this, text, &answer] { answer = AskYesNo(text); },
-            Qt::BlockingQueuedConnection);
+            this, [this, text, &answer] { answer = AskYesNo(text); }, Qt::BlockingQueuedConnection);
         return answer;
     }
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),

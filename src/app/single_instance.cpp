@@ -29,7 +29,9 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
 }
 
-SingleInstance::~SingleInstance() { Release(); }
+SingleInstance::~SingleInstance() {
+    Release();
+}
 
 QString SingleInstance::Folder() {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -15,11 +15,12 @@
 namespace qelvar::ctl {
 namespace {
 
-const char* const kTypeNames[] = {"default", "disabled", "key",  "program", "macro",
-                                  "stop-macro", "text", "media", "function"};
+const char* const kTypeNames[] = {"default",    "disabled", "key",   "program", "macro",
+                                  "stop-macro", "text",     "media", "function"};
 
 std::string TypeName(uint16_t type) {
-    return type < std::size(kTypeNames) ? kTypeNames[type] : "unknown(" + std::to_string(type) + ")";
+    return type < std::size(kTypeNames) ? kTypeNames[type]
+                                        : "unknown(" + std::to_string(type) + ")";
 }
 
 // The key that owns a slot of a key table: its KeyCode, or the G key's number.
@@ -87,8 +88,8 @@ int RunImport(Context& ctx) {
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
     if (!ImportProfileFile(ctx.args[0]))
-        return Fail(ctx, "write failed: the profiles of " + ctx.args[0] +
-                             " did not reach the keyboard");
+        return Fail(ctx,
+                    "write failed: the profiles of " + ctx.args[0] + " did not reach the keyboard");
     *ctx.out << "Wrote the three profiles of " << ctx.args[0] << " to the keyboard\n";
     return kExitOk;
 }
@@ -156,8 +157,8 @@ void ShowJson(std::ostream& out, const ProfileImage& image, const ProfileFileHea
 }
 
 void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHeader& h) {
-    out << "file size " << h.fileSize << " bytes, " << h.macroCount << " macro(s), "
-        << h.textBytes << " text bytes\n";
+    out << "file size " << h.fileSize << " bytes, " << h.macroCount << " macro(s), " << h.textBytes
+        << " text bytes\n";
     for (size_t p = 0; p < 3; ++p) {
         out << "profile " << p << ":\n";
         bool any = false;
@@ -202,8 +203,8 @@ int RunShow(Context& ctx) {
     if (LoadProfileFile(path, image) != 1)
         return Fail(ctx, path + ": cannot be read");
     uint8_t headerBytes[kProfileHeaderSize] = {};
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(headerBytes),
-                                               sizeof headerBytes);
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(headerBytes), sizeof headerBytes);
     ProfileFileHeader header = ProfileFileHeader::Decode(headerBytes);
     if (json)
         ShowJson(*ctx.out, image, header);

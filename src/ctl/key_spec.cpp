@@ -1,26 +1,15 @@
 #include "ctl/key_spec.h"
 
+#include "platform/ascii.h"
+
 #include "ctl/ctl.h"
 #include "model/key_assignment.h"
 #include "model/key_conversions.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace qelvar::ctl {
-namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-} // namespace
-
 bool ParseKeySpec(const std::string& text, KeySpec& out) {
     out = KeySpec{};
-    const std::string want = Lower(text);
+    const std::string want = AsciiLower(text);
     if (want.size() == 2 && want[0] == 'g' && want[1] >= '1' && want[1] <= '9') {
         out.extraKey = want[1] - '0';
         return true;
@@ -36,7 +25,7 @@ bool ParseKeySpec(const std::string& text, KeySpec& out) {
         if (!row.label)
             continue;
         KeyCode code = KeyIndexToCode(KeyIndex(i));
-        if (Lower(row.label) == want || Lower(KeyName(code)) == want) {
+        if (AsciiLower(row.label) == want || AsciiLower(KeyName(code)) == want) {
             out.keyCode = code;
             return true;
         }

@@ -99,9 +99,10 @@ int RunLighting(Context& ctx) {
     for (const auto& c : changes) {
         // Each option in its own frame, as the lighting panel sends it. Choosing a colour
         // also ends the colour wheel, in the same frame, unless the wheel was asked for.
-        int result = c.offset == FIELD_COLOUR && !multicolourGiven
-                         ? model.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
-                         : model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size());
+        int result =
+            c.offset == FIELD_COLOUR && !multicolourGiven
+                ? model.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
+                : model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size());
         if (result != 1)
             return Fail(ctx, "write failed: the keyboard did not take a lighting field");
     }

@@ -17,8 +17,8 @@ using namespace qelvar;
 using qelvar::ctl::Command;
 using qelvar::ctl::Commands;
 using qelvar::ctl::Context;
-using qelvar::ctl::kExitFailure;
 using qelvar::ctl::InstallConsolePrompts;
+using qelvar::ctl::kExitFailure;
 using qelvar::ctl::kExitOk;
 using qelvar::ctl::kExitUsage;
 

@@ -3,10 +3,10 @@
 #include "ctl/key_spec.h"
 
 #include "device/command_protocol.h"
+#include "device/device_state.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
 #include "model/key_map.h"
-#include "device/device_state.h"
 #include "model/lighting.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_image.h"
@@ -60,8 +60,9 @@ bool ParseTarget(const std::string& text, KeyAssignment& a) {
         uint16_t type;
         long max;
     };
-    static const Prefixed kPrefixed[] = {
-        {"media:", ASSIGN_MEDIA, 17}, {"function:", ASSIGN_FUNCTION, 255}, {"macro:", ASSIGN_MACRO, 100}};
+    static const Prefixed kPrefixed[] = {{"media:", ASSIGN_MEDIA, 17},
+                                         {"function:", ASSIGN_FUNCTION, 255},
+                                         {"macro:", ASSIGN_MACRO, 100}};
     for (const auto& p : kPrefixed) {
         std::string prefix = p.prefix;
         if (text.rfind(prefix, 0) == 0) {

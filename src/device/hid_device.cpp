@@ -1,5 +1,7 @@
 #include "device/hid_device.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -25,9 +27,7 @@ struct ActiveFlag {
 } // namespace
 
 uint32_t HexNumberAfter(const std::string& path, const char* marker) {
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = AsciiLower(path);
     size_t at = lower.find(marker);
     if (at == std::string::npos)
         return 0;

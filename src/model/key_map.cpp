@@ -42,7 +42,8 @@ KeyMapEntry EncodeKey(uint32_t v) {
         break;
     }
     KeyUsage u = UsageOf(uint16_t(v));
-    return {KIND_KEYBOARD, kSubKeyUsage, u.pageKind == kPageKeyboard ? uint8_t(u.usage) : uint8_t(0)};
+    return {KIND_KEYBOARD, kSubKeyUsage,
+            u.pageKind == kPageKeyboard ? uint8_t(u.usage) : uint8_t(0)};
 }
 
 int MacroPosition(const std::vector<MacroRecord>& macros, uint32_t id) {

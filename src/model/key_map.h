@@ -43,8 +43,7 @@ uint8_t ModifierBit(uint16_t keyCode);
 // The key map to send: the factory map with every entry whose key has an assignment replaced.
 // Macro assignments refer to macros by position in `macros`.
 std::vector<uint8_t> EncodeKeyMap(const KeyTable& table, const std::vector<MacroRecord>& macros,
-                                  const uint8_t* defaultKeyMap, size_t keyCount,
-                                  size_t keyMapSize);
+                                  const uint8_t* defaultKeyMap, size_t keyCount, size_t keyMapSize);
 
 // The table a key map read from the keyboard stands for; macro positions become ids p + 1.
 // `map` and `defaultKeyMap` hold at least keyCount * 3 bytes.

@@ -29,8 +29,7 @@ Colour KeyColourTable::Get(int profile, int key) const {
 
 void KeyColourTable::Set(int profile, int key, Colour c) {
     size_t at = size_t(profile) * kBankSize + size_t(key) * 3;
-    if (profile < 0 || profile >= int(kProfileCount) || key < 0 ||
-        size_t(key) * 3 + 3 > kBankSize)
+    if (profile < 0 || profile >= int(kProfileCount) || key < 0 || size_t(key) * 3 + 3 > kBankSize)
         return;
     bytes[at] = Red(c);
     bytes[at + 1] = Green(c);
@@ -125,8 +124,7 @@ int LightingModel::WriteLightingFields(std::initializer_list<FieldWrite> fields)
             continue;
         int r = WriteParams(f.bytes.data(), uint8_t(f.bytes.size()), uint16_t(base + f.offset));
         if (r == RESULT_OK) // the mirror follows what the keyboard took
-            std::memcpy(reinterpret_cast<uint8_t*>(&records[base / kLightingRecordSize]) +
-                            f.offset,
+            std::memcpy(reinterpret_cast<uint8_t*>(&records[base / kLightingRecordSize]) + f.offset,
                         f.bytes.data(), f.bytes.size());
         else if (result == RESULT_OK)
             result = r;

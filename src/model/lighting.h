@@ -17,9 +17,15 @@ using Colour = uint32_t;
 constexpr Colour MakeColour(uint8_t r, uint8_t g, uint8_t b) {
     return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
 }
-constexpr uint8_t Red(Colour c) { return uint8_t(c); }
-constexpr uint8_t Green(Colour c) { return uint8_t(c >> 8); }
-constexpr uint8_t Blue(Colour c) { return uint8_t(c >> 16); }
+constexpr uint8_t Red(Colour c) {
+    return uint8_t(c);
+}
+constexpr uint8_t Green(Colour c) {
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t Blue(Colour c) {
+    return uint8_t(c >> 16);
+}
 
 constexpr size_t kProfileCount = 3;
 
@@ -118,7 +124,7 @@ public:
     DeviceStateBlock stateBlock;
     std::array<LightingRecord, kProfileCount> records{};
     std::array<bool, kProfileCount> recordLoaded{}; // by the last LoadLightingModel
-    int currentProfile = 0; // the profile the panel shows and writes
+    int currentProfile = 0;                         // the profile the panel shows and writes
 
     // Decoded fields of the current profile's record.
     uint8_t mode = 0;

@@ -1,7 +1,7 @@
 #include "model/macro_area.h"
 
-#include "model/key_map.h"
 #include "model/key_conversions.h"
+#include "model/key_map.h"
 #include "platform/byte_order.h"
 
 #include <algorithm>
@@ -15,8 +15,12 @@ constexpr uint16_t kPressBit = 0x8000;
 constexpr int kKindShift = 12;
 constexpr uint32_t kDelayUnitMs = 10;
 
-size_t NameUnits(const MacroRecord& m) { return std::min(m.name.size(), MACRO_NAME_MAX); }
-size_t ActionCount(const MacroRecord& m) { return std::min(m.actions.size(), MACRO_MAX_ACTIONS); }
+size_t NameUnits(const MacroRecord& m) {
+    return std::min(m.name.size(), MACRO_NAME_MAX);
+}
+size_t ActionCount(const MacroRecord& m) {
+    return std::min(m.actions.size(), MACRO_MAX_ACTIONS);
+}
 
 } // namespace
 
@@ -149,8 +153,7 @@ std::vector<MacroRecord> DecodeMacroArea(const uint8_t* area, size_t length, siz
             continue;
         size_t k = GetU16(area + pos);
         size_t units = area[pos + 3];
-        if (k > MACRO_MAX_ACTIONS || units > MACRO_NAME_MAX ||
-            pos + 4 + 4 * k + 2 * units > length)
+        if (k > MACRO_MAX_ACTIONS || units > MACRO_NAME_MAX || pos + 4 + 4 * k + 2 * units > length)
             continue;
         MacroRecord m;
         m.id = uint16_t(i + 1);

@@ -76,7 +76,9 @@ std::string Utf16ToUtf8(const std::u16string& s) {
     return out;
 }
 
-std::string MacroRecord::NameUtf8() const { return Utf16ToUtf8(name); }
+std::string MacroRecord::NameUtf8() const {
+    return Utf16ToUtf8(name);
+}
 
 void MacroRecord::SetNameUtf8(const std::string& utf8) {
     name = Utf8ToUtf16(utf8);

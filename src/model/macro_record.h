@@ -10,7 +10,7 @@
 namespace qelvar {
 
 constexpr size_t MACRO_RECORD_SIZE = 32512;
-constexpr size_t MACRO_NAME_MAX = 249;        // UTF-16 units before the terminator
+constexpr size_t MACRO_NAME_MAX = 249; // UTF-16 units before the terminator
 constexpr size_t MACRO_MAX_ACTIONS = 4000;
 constexpr size_t MACRO_MAX_COUNT = 100;
 constexpr uint32_t MACRO_MAX_DELAY_MS = 40000;

@@ -432,10 +432,9 @@ HidStatus HidGetScaledUsageValue(const HidCollectionInfo& tlc, HidReportType typ
             return HidStatus::BadLogicalPhysical;
         int64_t product = 0;
         if (__builtin_mul_overflow(v - f->logicalMin, f->physicalMax - f->physicalMin, &product))
-            result = f->physicalMin +
-                     int64_t((long double)(v - f->logicalMin) *
-                             (long double)(f->physicalMax - f->physicalMin) /
-                             (long double)(f->logicalMax - f->logicalMin));
+            result = f->physicalMin + int64_t((long double)(v - f->logicalMin) *
+                                              (long double)(f->physicalMax - f->physicalMin) /
+                                              (long double)(f->logicalMax - f->logicalMin));
         else
             result = f->physicalMin + product / (f->logicalMax - f->logicalMin);
     }

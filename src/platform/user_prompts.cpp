@@ -27,6 +27,8 @@ UserPrompts& Prompts() {
     return p ? *p : fallback;
 }
 
-void SetUserPrompts(UserPrompts* prompts) { g_prompts.store(prompts, std::memory_order_release); }
+void SetUserPrompts(UserPrompts* prompts) {
+    g_prompts.store(prompts, std::memory_order_release);
+}
 
 } // namespace qelvar

@@ -48,8 +48,12 @@ bool ReadMacros(std::vector<MacroRecord>& macros) {
 
 } // namespace
 
-void SetMacroReferencesFlag(bool set) { g_macroReferences = set; }
-bool MacroReferencesFlag() { return g_macroReferences; }
+void SetMacroReferencesFlag(bool set) {
+    g_macroReferences = set;
+}
+bool MacroReferencesFlag() {
+    return g_macroReferences;
+}
 
 bool ReadDeviceConfiguration(ProfileImage& out) {
     int active = GetActiveProfile();
@@ -119,8 +123,8 @@ bool WriteConfiguration(int allProfiles) {
         return false;
     }
     const bool withNames = sizes.withNames <= capacity;
-    std::vector<uint8_t> area = EncodeMacroArea(
-        image.macros, withNames ? sizes.withNames : sizes.withoutNames, withNames);
+    std::vector<uint8_t> area =
+        EncodeMacroArea(image.macros, withNames ? sizes.withNames : sizes.withoutNames, withNames);
     if (area.empty())
         return false;
 
@@ -139,8 +143,8 @@ bool WriteConfiguration(int allProfiles) {
         return false;
     std::vector<std::vector<uint8_t>> maps;
     for (int p : profiles)
-        maps.push_back(EncodeKeyMap(image.tables[size_t(p)], image.macros,
-                                    Device().defaultKeyMap, keyCount, mapSize));
+        maps.push_back(EncodeKeyMap(image.tables[size_t(p)], image.macros, Device().defaultKeyMap,
+                                    keyCount, mapSize));
 
     // Every block must arrive; after a failure nothing more is sent but the frame is closed.
     BeginConfig();

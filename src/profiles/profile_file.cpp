@@ -2,8 +2,8 @@
 
 #include "platform/byte_order.h"
 #include "platform/language_texts.h"
-#include "platform/text_format.h"
 #include "platform/paths.h"
+#include "platform/text_format.h"
 #include "platform/user_prompts.h"
 
 #include <atomic>
@@ -21,7 +21,9 @@ namespace {
 
 constexpr uint64_t kMaxFileSize = 0xFFFFFFFFull;
 
-bool IsTextType(uint16_t type) { return type == ASSIGN_PROGRAM || type == ASSIGN_TEXT; }
+bool IsTextType(uint16_t type) {
+    return type == ASSIGN_PROGRAM || type == ASSIGN_TEXT;
+}
 
 } // namespace
 
@@ -130,8 +132,7 @@ std::vector<uint8_t> EncodeProfileFile(ProfileImage& image) {
     return out;
 }
 
-bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image,
-                       std::string* why) {
+bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image, std::string* why) {
     auto fail = [&](const char* reason) {
         if (why)
             *why = reason;

@@ -244,7 +244,9 @@ const std::vector<KeyboardKeyButton>& KeyboardKeyButtons() {
     return keys;
 }
 
-std::string KeyLayoutKey(uint16_t keyCode) { return KeyButtonLayoutKey(keyCode); }
+std::string KeyLayoutKey(uint16_t keyCode) {
+    return KeyButtonLayoutKey(keyCode);
+}
 
 const DialogLayout& MainWindowLayout() {
     static const DialogLayout layout = BuildMainWindowLayout();

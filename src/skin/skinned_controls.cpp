@@ -2,8 +2,8 @@
 
 #include "skin/bitmap_slider.h"
 #include "skin/clickable_picture.h"
-#include "skin/layout_readers.h"
 #include "skin/colour_popup.h"
+#include "skin/layout_readers.h"
 #include "skin/skin_color_button.h"
 
 #include <QCheckBox>
@@ -21,8 +21,8 @@ const QSize kEditBoxSize(40, 22);
 
 } // namespace
 
-SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout,
-                                 std::string skinFile, std::string skinFolder)
+SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout, std::string skinFile,
+                                 std::string skinFolder)
     : dialog_(dialog), layout_(layout), skinFile_(std::move(skinFile)),
       skinFolder_(std::move(skinFolder)) {}
 

@@ -46,7 +46,8 @@ TEST_F(CtlConfigTest, ImportExportAndShowAgreeOnEverythingTheKeyboardHolds) {
     EXPECT_NE(a.find("\"macros\":[{\"id\":1,\"name\":\"Héllo \\\"quoted\\\"\",\"cycles\":3"),
               std::string::npos)
         << a;
-    EXPECT_NE(a.find("{\"slot\":30,\"type\":2,\"value\":48,\"aux\":0,\"name\":"), std::string::npos);
+    EXPECT_NE(a.find("{\"slot\":30,\"type\":2,\"value\":48,\"aux\":0,\"name\":"),
+              std::string::npos);
     EXPECT_NE(RunCtl("show " + dir_.File("out.fwc")).output.find("macro 1"), std::string::npos);
 }
 
@@ -87,11 +88,10 @@ TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
         const char* args;
         int status;
     } cases[] = {
-        {"remap F13 A", 2},     // no such key on this keyboard
-        {"remap Mute A", 2},    // the 126-key model has no mute key of its own
-        {"remap A Power", 2},   // Power has no keyboard usage a key could send
-        {"remap A B", 0},
-        {"remap G3 mouse-left", 0},
+        {"remap F13 A", 2},   // no such key on this keyboard
+        {"remap Mute A", 2},  // the 126-key model has no mute key of its own
+        {"remap A Power", 2}, // Power has no keyboard usage a key could send
+        {"remap A B", 0},       {"remap G3 mouse-left", 0},
         {"remap B macro:1", 1}, // the keyboard holds no macro 1
     };
     for (const auto& c : cases) {

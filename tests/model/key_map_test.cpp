@@ -71,8 +71,8 @@ TEST(KeyMap, AssignmentsEncodeAndDecodeAsTheKeyboardStoresThem) {
     };
     const size_t pos = f.PositionOf(kA);
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.assignment.type << " value "
-                                        << c.assignment.value);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.assignment.type << " value " << c.assignment.value);
         KeyTable table;
         ResetKeyTable(table);
         table.entries[KeyCodeToIndex(kA)] = c.assignment;

@@ -84,8 +84,8 @@ TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
 
     ASSERT_EQ(model_.WriteLightingReset(), 1);
     area = kb_->LightingArea();
-    EXPECT_TRUE(std::equal(kLightingResetRecord.begin(), kLightingResetRecord.end(),
-                           area.begin() + 84));
+    EXPECT_TRUE(
+        std::equal(kLightingResetRecord.begin(), kLightingResetRecord.end(), area.begin() + 84));
 }
 
 TEST_F(LightingTest, KeyColoursGoInEightPiecesAndGKeysShareOnePosition) {

@@ -23,10 +23,10 @@ TEST(MacroArea, TheAbExampleEncodesByteForByte) {
     MacroAreaSizes s = MacroAreaSize(list);
     EXPECT_EQ(s.withoutNames, 30u);
     EXPECT_EQ(s.withNames, 34u);
-    const std::vector<uint8_t> expected = {0xAA, 0x55, 0x22, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                           0, 0, 0, 0, 0, 0, 0, 0, 0x12, 0x00,
-                                           0x02, 0x00, 0x01, 0x02, 0x01, 0xA0, 0x02, 0x04,
-                                           0x00, 0x20, 0x02, 0x04, 0x61, 0x00, 0x62, 0x00};
+    const std::vector<uint8_t> expected = {0xAA, 0x55, 0x22, 0x00, 0x01, 0x00, 0x01, 0x00, 0,
+                                           0,    0,    0,    0,    0,    0,    0,    0x12, 0x00,
+                                           0x02, 0x00, 0x01, 0x02, 0x01, 0xA0, 0x02, 0x04, 0x00,
+                                           0x20, 0x02, 0x04, 0x61, 0x00, 0x62, 0x00};
     EXPECT_EQ(EncodeMacroArea(list, s.withNames, true), expected);
 
     auto back = DecodeMacroArea(expected.data(), expected.size(), 1, "Macro ");
@@ -41,8 +41,10 @@ TEST(MacroArea, EmptyListNamelessAreaAndLimits) {
     EXPECT_EQ(EncodeMacroArea({}, 16, true),
               (std::vector<uint8_t>{0xAA, 0x55, 0x10, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     std::vector<MacroRecord> list{Ab(), Ab()};
-    list[1].actions = {{40000, 0x171, kActionPress}, {12345, 0x162, kActionRelease},
-                       {0, 0x15C, kActionPress}, {0, 0x15F, kActionRelease}};
+    list[1].actions = {{40000, 0x171, kActionPress},
+                       {12345, 0x162, kActionRelease},
+                       {0, 0x15C, kActionPress},
+                       {0, 0x15F, kActionRelease}};
     auto area = EncodeMacroArea(list, MacroAreaSize(list).withoutNames, false);
     ASSERT_FALSE(area.empty());
     EXPECT_EQ(area[6], 0); // names left out

@@ -181,10 +181,10 @@ TEST_F(ConfigTransferTest, ImportThenExportGivesBackEveryAssignmentAndMacro) {
     image.MakeEmpty();
     image.macros = {Macro(1, u"first", 4), Macro(2, u"second", 60), Macro(3, u"third", 1)};
     const KeyAssignment kinds[] = {
-        {ASSIGN_DISABLED, 0, 0, 0, 0},     {ASSIGN_KEY, 0, 0x030, 0, 0},
-        {ASSIGN_KEY, 0, 0x15C, 0, 0},      {ASSIGN_KEY, 0, 0x171, 0, 0},
-        {ASSIGN_KEY, 0, 0x162, 0, 0},      {ASSIGN_MACRO, 0, 2, 0, 0},
-        {ASSIGN_STOP_MACRO, 0, 0, 0, 0},   {ASSIGN_MEDIA, 0, 17, 0, 0},
+        {ASSIGN_DISABLED, 0, 0, 0, 0},   {ASSIGN_KEY, 0, 0x030, 0, 0},
+        {ASSIGN_KEY, 0, 0x15C, 0, 0},    {ASSIGN_KEY, 0, 0x171, 0, 0},
+        {ASSIGN_KEY, 0, 0x162, 0, 0},    {ASSIGN_MACRO, 0, 2, 0, 0},
+        {ASSIGN_STOP_MACRO, 0, 0, 0, 0}, {ASSIGN_MEDIA, 0, 17, 0, 0},
         {ASSIGN_FUNCTION, 0, 10, 0, 0},
     };
     const uint16_t keys[] = {0x010, 0x011, 0x012, 0x013, 0x014, 0x015, 0x016, 0x017, 0x018};

@@ -17,7 +17,9 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string Bytes(const std::vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
 
 ProfileImage SampleImage() {
     ProfileImage image;
@@ -38,7 +40,9 @@ ProfileImage SampleImage() {
 }
 
 // A header with its checksum made right again after a change.
-void Rechecksum(std::vector<uint8_t>& file) { file[31] = ProfileFileHeader::Checksum(file.data()); }
+void Rechecksum(std::vector<uint8_t>& file) {
+    file[31] = ProfileFileHeader::Checksum(file.data());
+}
 
 TEST(ProfileFile, RoundTripKeepsTablesMacrosAndTexts) {
     TempDir dir;
@@ -105,8 +109,8 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
         bool formatMessage;
     } cases[] = {
         {"the empty profile", &minimal, [](auto&) {}, true, false},
-        {"longer than its header says", &full, [](auto& f) { f.resize(f.size() + 100, 7); },
-         true, false},
+        {"longer than its header says", &full, [](auto& f) { f.resize(f.size() + 100, 7); }, true,
+         false},
         {"file size field 32831", &minimal,
          [](auto& f) { PutU32(f.data() + 8, 32831), Rechecksum(f); }, false, true},
         {"101 macros", &minimal,
@@ -117,21 +121,17 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
          },
          false, true},
         {"flag 2", &minimal, [](auto& f) { f[30] = 2, Rechecksum(f); }, false, true},
-        {"checksum off by one", &minimal, [](auto& f) { f[31] = uint8_t(f[31] + 1); }, false,
-         true},
+        {"checksum off by one", &minimal, [](auto& f) { f[31] = uint8_t(f[31] + 1); }, false, true},
         {"shorter than its header says", &full, [](auto& f) { f.resize(f.size() - 1); }, false,
          true},
         {"text offset outside the string area", &full,
          [](auto& f) { PutU32(f.data() + 64 + 2 * 8192 + 0x10 * 16 + 4, 4000); }, false, true},
-        {"text without terminator", &full,
-         [&](auto& f) { f[f.size() - 2] = 'x'; }, false, true},
+        {"text without terminator", &full, [&](auto& f) { f[f.size() - 2] = 'x'; }, false, true},
         {"macro record without name terminator", &full,
-         [](auto& f) { std::fill(f.begin() + 32832, f.begin() + 32832 + 500, 0x41); }, false,
-         true},
+         [](auto& f) { std::fill(f.begin() + 32832, f.begin() + 32832 + 500, 0x41); }, false, true},
         {"shorter than the fixed block", &minimal, [](auto& f) { f.resize(1000); }, false, true},
         {"macro id 0", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 0); }, false, true},
-        {"macro id 101", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 101); }, false,
-         true},
+        {"macro id 101", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 101); }, false, true},
     };
     (void)textAt;
     for (const auto& c : cases) {
