@@ -99,13 +99,13 @@ Scan ScanFormat(const std::string& format, ArgumentKind kind, Conversion& found)
 }
 
 std::string PrintfSpec(const Conversion& c, std::string_view lengthAndConversion) {
-    std::string spec = "%" + c.flags;
+    std::string pattern = "%" + c.flags;
     if (c.width > 0)
-        spec += std::to_string(c.width);
+        pattern += std::to_string(c.width);
     if (c.precision >= 0)
-        spec += "." + std::to_string(c.precision);
-    spec += lengthAndConversion;
-    return spec;
+        pattern += "." + std::to_string(c.precision);
+    pattern += lengthAndConversion;
+    return pattern;
 }
 
 std::string Assemble(const std::string& format, const Conversion& c, const std::string& piece) {
