@@ -1,5 +1,6 @@
 // Commands about the keys of the keyboard view; they need no keyboard.
 #include "ctl/ctl.h"
+#include "platform/language_texts.h"
 
 #include "model/key_conversions.h"
 #include "model/key_tables.h"
@@ -30,10 +31,11 @@ int RunKeys(Context& ctx) {
     if (!ctx.args.empty())
         return UsageError(ctx, "keys takes no arguments");
     std::ostream& out = *ctx.out;
+    const int language = GetLanguageIndex(); // one language for the whole list
     out << "button  keycode  index  matrix  name\n";
     for (const KeyButton& key : KeyButtonTable)
         PrintKeyLine(out, key.buttonId, Hex(key.keyCode, 3), Hex(KeyCodeToIndex(key.keyCode), 2),
-                     key.matrixPosition, KeyName(key.keyCode));
+                     key.matrixPosition, KeyName(key.keyCode, language));
     for (int n = 1; n <= kExtraKeyCount; ++n) {
         KeyCode code = KeyCode(kFirstExtraKeyCode + n - 1);
         PrintKeyLine(out, ExtraKeyIds[size_t(n - 1)], Hex(code, 3), Hex(KeyCodeToIndex(code), 2),

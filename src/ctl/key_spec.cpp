@@ -14,12 +14,6 @@ bool ParseKeySpec(const std::string& text, KeySpec& out) {
         out.extraKey = want[1] - '0';
         return true;
     }
-    long number = 0;
-    if (ParseNumber(text, 1, 0x1FF, number) && KeyInfoOf(uint16_t(number)) &&
-        KeyInfoOf(uint16_t(number))->label) {
-        out.keyCode = uint16_t(number);
-        return true;
-    }
     for (size_t i = 1; i < kKeyInfoRows; ++i) {
         const KeyInfo& row = KeyInfoTable[i];
         if (!row.label)
@@ -29,6 +23,13 @@ bool ParseKeySpec(const std::string& text, KeySpec& out) {
             out.keyCode = code;
             return true;
         }
+    }
+    // Not a name: a key code ("1" is the key labelled 1, never key code 1).
+    long number = 0;
+    if (ParseNumber(text, 1, 0x1FF, number) && KeyInfoOf(uint16_t(number)) &&
+        KeyInfoOf(uint16_t(number))->label) {
+        out.keyCode = uint16_t(number);
+        return true;
     }
     return false;
 }

@@ -157,6 +157,8 @@ int Transfer(const uint8_t* request, size_t requestLength, uint8_t* response, si
     std::memcpy(frame, request, std::min(requestLength, kReportSize));
 
     std::lock_guard<std::mutex> lock(DeviceLock());
+    if (!Device().connected.load()) // removed while this exchange waited for the lock
+        return ERR_NO_ANSWER;
     CHidDevice& channel = CommandChannel();
     for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
         size_t written = 0;
@@ -177,6 +179,8 @@ int SendReport(const uint8_t* request, size_t requestLength) {
     uint8_t frame[kReportSize] = {};
     std::memcpy(frame, request, std::min(requestLength, kReportSize));
     std::lock_guard<std::mutex> lock(DeviceLock());
+    if (!Device().connected.load())
+        return 0;
     size_t written = 0;
     if (!CommandChannel().Write(frame, kReportSize, &written, kWriteTimeoutMs))
         return 0;

@@ -164,6 +164,7 @@ bool CHidDevice::OpenCollection(const std::string& path, const HidInterfaceInfo*
         BuildItems(HidReportType(t));
     interfaceNumber_ = HexNumberAfter(path, "&mi_");
     collectionNumber_ = HexNumberAfter(path, "&col");
+    lost_ = false;
     connection_ = std::move(conn);
     return true;
 }
@@ -220,6 +221,11 @@ bool CHidDevice::IsOpen() const {
     return connection_ != nullptr;
 }
 
+bool CHidDevice::StillAttached() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return connection_ && !lost_ && connection_->Alive();
+}
+
 void CHidDevice::Close() {
     std::unique_lock<std::mutex> lock(stateMutex_);
     if (busy_ > 0) {
@@ -262,8 +268,10 @@ bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* bytes, int timeout
                 slice = int(std::clamp<long long>(left, 0, kSliceMs));
             }
             int n = connection_->Read(ioBuffer_.data(), ioBuffer_.size(), slice);
-            if (n < 0)
+            if (n < 0) {
+                lost_ = true;
                 break;
+            }
             if (n > 0 && WantReport(ioBuffer_.data(), size_t(n)) && !cancel_) {
                 size_t count = std::min(size_t(n), length);
                 if (count)
@@ -314,6 +322,8 @@ bool CHidDevice::Write(const uint8_t* buffer, size_t length, size_t* bytes, int 
                 ok = true;
                 if (bytes)
                     *bytes = length;
+            } else {
+                lost_ = true;
             }
         }
     }

@@ -73,6 +73,9 @@ public:
     bool Open(const std::string& path, bool wantRead, bool wantWrite, bool overlapped,
               bool exclusiveWrite);
     bool IsOpen() const;
+    // Open, and the interface has not failed or gone away since it was opened. May be called
+    // while another thread reads or writes.
+    bool StillAttached() const;
     // Ends a waiting Read or Write on another thread, waits for it to return, then closes.
     void Close();
 
@@ -117,7 +120,8 @@ private:
     int busy_ = 0;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> reading_{false}, writing_{false};
-    std::mutex ioMutex_; // one transport call at a time
+    std::atomic<bool> lost_{false}; // a read or write failed: the interface is gone
+    std::mutex ioMutex_;            // one transport call at a time
     std::unique_ptr<HidConnection> connection_;
 
     std::string path_;

@@ -6,43 +6,28 @@
 #include "device/main_window_messages.h"
 #include "device/presence_watcher.h"
 
-#include <system_error>
+#include <thread>
 
 namespace qelvar {
 namespace {
 
-constexpr std::chrono::milliseconds kIconPoll{1};
 constexpr std::chrono::milliseconds kIconHold{1};
 
-// Lets one icon change run at a time, in the order the events arrived: each change takes a
-// ticket on the listener thread and waits until it is served.
-class IconChangeGuard {
-public:
-    uint64_t Take() { return next_.fetch_add(1); }
-    void WaitTurn(uint64_t ticket) const {
-        while (serving_.load(std::memory_order_acquire) != ticket)
-            std::this_thread::sleep_for(kIconPoll);
-    }
-    void Release() { serving_.fetch_add(1, std::memory_order_release); }
-
-private:
-    std::atomic<uint64_t> next_{0};
-    std::atomic<uint64_t> serving_{0};
-};
-
-IconChangeGuard& IconGuard() {
-    static IconChangeGuard guard;
+// The icon-change guard: one icon change at a time.
+std::mutex& IconChangeGuard() {
+    static std::mutex guard;
     return guard;
 }
 
-void ChangeIcon(uint16_t code, uint64_t ticket) {
-    IconGuard().WaitTurn(ticket);
+// Runs on the listener thread, so changes happen in the order the events arrived (a change
+// left to a thread of its own could overtake an earlier one and leave the signalled icon up).
+void ChangeIcon(uint16_t code) {
+    std::lock_guard<std::mutex> guard(IconChangeGuard());
     if (code == EVENT_ICON_SIGNALLED)
         CurrentMainWindowContact().SetTrayIcon(kTrayModeSignalled, 0);
     else
         CurrentMainWindowContact().SetTrayIcon(kTrayModeConnection, 0);
     std::this_thread::sleep_for(kIconHold);
-    IconGuard().Release();
 }
 
 } // namespace
@@ -59,6 +44,7 @@ KeyEventListener::~KeyEventListener() {
 }
 
 bool KeyEventListener::Start() {
+    searches_ = 0;
     return thread_.Start([this] { Run(); });
 }
 
@@ -75,7 +61,6 @@ bool KeyEventListener::Join(std::chrono::milliseconds timeout) {
 
 void KeyEventListener::Run() {
     CHidDevice& channel = EventChannel();
-    searches_ = 0;
     std::unique_lock<std::mutex> lock(channelMutex_);
     while (!thread_.StopRequested()) {
         if (!channel.Enumerate())
@@ -104,8 +89,6 @@ void KeyEventListener::Run() {
     }
     channel.Close();
     channel.FreePathList();
-    lock.unlock();
-    JoinIconChanges(true);
 }
 
 void KeyEventListener::ReadEvents(std::unique_lock<std::mutex>& channelLock) {
@@ -142,36 +125,10 @@ void KeyEventListener::Act(uint16_t code) {
         break;
     case EVENT_ICON_CONNECTION:
     case EVENT_ICON_SIGNALLED:
-        StartIconChange(code);
+        ChangeIcon(code);
         break;
     default:
         break; // 0x1801..0x1804 are accepted without action; others are ignored
-    }
-}
-
-void KeyEventListener::StartIconChange(uint16_t code) {
-    JoinIconChanges(false);
-    const uint64_t ticket = IconGuard().Take();
-    IconChange& change = iconChanges_.emplace_back();
-    try {
-        change.thread = std::thread([&change, code, ticket] {
-            ChangeIcon(code, ticket);
-            change.done = true;
-        });
-    } catch (const std::system_error&) {
-        iconChanges_.pop_back();
-        ChangeIcon(code, ticket); // the ticket must be served, here if nowhere else
-    }
-}
-
-void KeyEventListener::JoinIconChanges(bool all) {
-    for (auto it = iconChanges_.begin(); it != iconChanges_.end();) {
-        if (all || it->done.load()) {
-            it->thread.join();
-            it = iconChanges_.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <mutex>
 #include <thread>
 
@@ -35,7 +34,7 @@ public:
     bool Start();
     // Asks the thread to stop; a read in progress is cancelled.
     void RequestStop();
-    // Waits at most `timeout` for the thread (and the icon changes it started) to end.
+    // Waits at most `timeout` for the thread to end.
     bool Join(std::chrono::milliseconds timeout);
     bool Stop(std::chrono::milliseconds timeout) {
         RequestStop();
@@ -50,16 +49,9 @@ public:
     bool Ended() const { return thread_.Ended(); }
 
 private:
-    struct IconChange {
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
-
     void Run();
     void ReadEvents(std::unique_lock<std::mutex>& channelLock);
     void Act(uint16_t code);
-    void StartIconChange(uint16_t code);
-    void JoinIconChanges(bool all);
 
     EventObserver observer_;
     // Held by the listener whenever it uses EventChannel outside a read, so that a stopping
@@ -67,7 +59,6 @@ private:
     std::mutex channelMutex_;
     std::atomic<bool> reading_{false};
     std::atomic<uint32_t> searches_{0};
-    std::list<IconChange> iconChanges_; // listener thread only
     // Last, so that it is joined before the members it uses go away.
     WorkerThread thread_;
 };

@@ -37,6 +37,8 @@ PresenceWatcher::~PresenceWatcher() {
 }
 
 bool PresenceWatcher::Start() {
+    enumerationFailed_ = false;
+    passes_ = 0;
     return thread_.Start([this] { Run(); });
 }
 
@@ -50,8 +52,6 @@ bool PresenceWatcher::Join(std::chrono::milliseconds timeout) {
 
 void PresenceWatcher::Run() {
     DeviceState& d = Device();
-    enumerationFailed_ = false;
-    passes_ = 0;
     channelPath_.clear();
     deniedTold_.clear();
     if (d.startupFlag.load() && !thread_.SleepFor(kStartHiddenDelay))
@@ -63,8 +63,10 @@ void PresenceWatcher::Run() {
     bool firstPass = true;
     while (!thread_.StopRequested()) {
         if (d.connected.load()) {
-            // The channel stays open; a cheap test of the path tells whether it still exists.
-            if (!ActiveHidTransport().Exists(channelPath_)) {
+            // The channel stays open; a cheap test of the path tells whether it still exists,
+            // and the channel itself whether it is still the keyboard it was opened on (a quick
+            // re-plug brings back the path, not the old channel).
+            if (!ActiveHidTransport().Exists(channelPath_) || !CommandChannel().StillAttached()) {
                 CloseChannel();
                 OnConnectionChanged(0);
             }
@@ -87,6 +89,8 @@ void PresenceWatcher::Run() {
             break;
     }
     CloseChannel();
+    // A watcher started again reports the keyboard afresh.
+    d.lastReportedState = 0;
 }
 
 bool PresenceWatcher::ProbePass() {

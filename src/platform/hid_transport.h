@@ -46,6 +46,11 @@ public:
 
     virtual HidAttributes Attributes() = 0;
 
+    // Whether the interface opened is still the one plugged in: false once it went away, even
+    // if a new one appeared at the same path since. May be called while another thread reads
+    // or writes.
+    virtual bool Alive() { return true; }
+
     // The interface's report descriptor; empty when the system cannot give it.
     virtual std::vector<uint8_t> ReportDescriptor() = 0;
 };

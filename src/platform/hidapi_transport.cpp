@@ -32,9 +32,21 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
     return data;
 }
 
+// The identity of a device node: a node made anew for a re-plugged device differs.
+bool NodeIdentity(const std::string& path, dev_t& device, ino_t& inode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    device = st.st_rdev;
+    inode = st.st_ino;
+    return true;
+}
+
 class HidapiConnection final : public HidConnection {
 public:
-    HidapiConnection(hid_device* dev, std::string path) : dev_(dev), path_(std::move(path)) {}
+    HidapiConnection(hid_device* dev, std::string path) : dev_(dev), path_(std::move(path)) {
+        known_ = NodeIdentity(path_, device_, inode_);
+    }
     ~HidapiConnection() override { hid_close(dev_); }
 
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
@@ -57,6 +69,14 @@ public:
         return a;
     }
 
+    bool Alive() override {
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (!NodeIdentity(path_, device, inode))
+            return false;
+        return !known_ || (device == device_ && inode == inode_);
+    }
+
     std::vector<uint8_t> ReportDescriptor() override {
         std::string sys = HidrawSysfsDevice(path_);
         if (sys.empty())
@@ -67,6 +87,9 @@ public:
 private:
     hid_device* dev_;
     std::string path_;
+    bool known_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 } // namespace

@@ -79,11 +79,14 @@ ParsedLine ParseLine(std::string_view line) {
     if (first == line.size() || line[first] == ';' || line[first] == '#')
         return parsed;
     if (line[first] == '[') {
+        // A header without its ']' still ends the section above for the reader, and the keys
+        // below it belong to no section that can be asked for: it gets a name no section can
+        // have.
         size_t close = line.find(']', first + 1);
-        if (close != std::string_view::npos) {
-            parsed.kind = LineKind::kSection;
-            parsed.name = Trim(line.substr(first + 1, close - first - 1));
-        }
+        parsed.kind = LineKind::kSection;
+        parsed.name = close == std::string_view::npos
+                          ? std::string_view("]")
+                          : Trim(line.substr(first + 1, close - first - 1));
         return parsed;
     }
     size_t equals = line.find('=', first);

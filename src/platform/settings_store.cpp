@@ -50,6 +50,29 @@ std::optional<uint32_t> ParseStoredNumber(const std::string& text) {
     return uint32_t(value);
 }
 
+// Value names are ours or language texts (the record-delay switch is named by one, "#Error"
+// when the language file is missing): names that an INI line could not hold as they are get
+// their troublesome characters written as %XX, the same way on reading and writing.
+std::string IniKeyForName(const std::string& name) {
+    std::string key;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool edge = i == 0 || i + 1 == name.size();
+        const bool escape = c == '%' || c == '=' || c == '\r' || c == '\n' ||
+                            (i == 0 && (c == '#' || c == ';' || c == '[')) ||
+                            (edge && (c == ' ' || c == '\t'));
+        if (escape) {
+            static const char kHex[] = "0123456789ABCDEF";
+            key += '%';
+            key += kHex[c >> 4];
+            key += kHex[c & 0xF];
+        } else {
+            key += char(c);
+        }
+    }
+    return key;
+}
+
 } // namespace
 
 std::string IniSettingsStore::Folder() {
@@ -77,12 +100,12 @@ bool IniSettingsStore::WriteProductNumber(const std::string& name, uint32_t valu
 
 std::optional<std::string> IniSettingsStore::ReadApplicationText(const std::string& section,
                                                                  const std::string& name) {
-    return ReadValue(ApplicationProfileFile(), section, name);
+    return ReadValue(ApplicationProfileFile(), section, IniKeyForName(name));
 }
 
 bool IniSettingsStore::WriteApplicationText(const std::string& section, const std::string& name,
                                             const std::string& text) {
-    return WriteValue(ApplicationProfileFile(), section, name, text);
+    return WriteValue(ApplicationProfileFile(), section, IniKeyForName(name), text);
 }
 
 void SetSettingsStore(SettingsStore* store) {

@@ -56,7 +56,7 @@ public:
 
     ~VirtualConnection() override { transport_.Detach(index_, this); }
 
-    bool Alive() const { return keyboard_->Plugged() && keyboard_->Generation() == generation_; }
+    bool Alive() override { return keyboard_->Plugged() && keyboard_->Generation() == generation_; }
 
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
         std::unique_lock<std::mutex> lock(mutex_);

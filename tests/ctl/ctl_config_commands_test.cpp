@@ -91,13 +91,18 @@ TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
         {"remap F13 A", 2},   // no such key on this keyboard
         {"remap Mute A", 2},  // the 126-key model has no mute key of its own
         {"remap A Power", 2}, // Power has no keyboard usage a key could send
-        {"remap A B", 0},       {"remap G3 mouse-left", 0},
-        {"remap B macro:1", 1}, // the keyboard holds no macro 1
+        {"remap A B", 0},        {"remap G3 mouse-left", 0},
+        {"remap B macro:1", 1},  // the keyboard holds no macro 1
+        {"remap 5 disabled", 0}, // "5" is the key labelled 5, not key code 5
     };
     for (const auto& c : cases) {
         Ctl(c.args);
         EXPECT_EQ(last_.status, c.status) << c.args << ": " << last_.output;
     }
+    Ctl("export " + dir_.File("after.fwc"));
+    std::string shown = RunCtl("show " + dir_.File("after.fwc")).output;
+    EXPECT_NE(shown.find("  5 -> disabled"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("  4 -> disabled"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <poll.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -58,9 +61,17 @@ public:
 
     // Reads output until it contains `text` (any text when empty: to the end of the output);
     // false when the program closes its output first.
+    // Reads until `text` appears (or the end with an empty text); false at the end of the
+    // output or after 10 seconds, so that a hung program cannot hang the test.
     bool ReadUntil(const std::string& text) {
         char buf[512];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (text.empty() || output_.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, int(left.count())) == 0)
+                return false;
             ssize_t n = read(out_, buf, sizeof buf);
             if (n < 0 && errno == EINTR)
                 continue;

@@ -97,6 +97,19 @@ TEST_F(PresenceWatcherTest, AbsentAtStartThenPluggedReadsTheKeyboardWithoutOpeni
     EXPECT_EQ(Device().keyCount.load(), 126);
 }
 
+TEST_F(PresenceWatcherTest, AQuickReplugBetweenTwoTestsIsARemovalAndAnArrival) {
+    AddKeyboard();
+    StartWatcher();
+    WaitForCount(kCallArrival, 1);
+    // Out and back in before the next existence test: the path is back, the channel is not.
+    keyboard_->Unplug();
+    keyboard_->Replug();
+    WaitForCount(kCallArrival, 2);
+    EXPECT_EQ(contact_.Count(kCallRemoval), 1u);
+    uint8_t block[kDeviceStateBlockSize];
+    EXPECT_EQ(ReadDeviceStateBlock(block), RESULT_OK);
+}
+
 TEST_F(PresenceWatcherTest, UnplugIsReportedAndReplugFoundAgain) {
     AddKeyboard();
     StartWatcher();
@@ -105,6 +118,7 @@ TEST_F(PresenceWatcherTest, UnplugIsReportedAndReplugFoundAgain) {
 
     keyboard_->Unplug();
     WaitForCount(kCallTrayNoKeyboard, 1);
+    WaitForPasses(1); // the removal pass has finished with the report
     EXPECT_EQ(Device().connected.load(), 0);
     EXPECT_EQ(Device().lastReportedState.load(), 0);
     EXPECT_EQ(Device().cachedActiveProfile.load(), -1);

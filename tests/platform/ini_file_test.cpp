@@ -159,6 +159,17 @@ TEST(IniFileTest, WriteCreatesTheFileAndReadsBack) {
               1);
 }
 
+TEST(IniFileTest, WritesReadBackWhenAHeaderLacksItsBracket) {
+    // The keys under "[broken" belong to a section of their own for the reader; the writer
+    // must not take them for keys of the section above.
+    TempDir dir;
+    std::string path = dir.File("a.ini");
+    ASSERT_TRUE(WriteFileBytes(path, "[S]\na=1\n[broken\nk=old\n"));
+    ASSERT_TRUE(WriteIniString(path, "S", "k", "new"));
+    EXPECT_EQ(ReadIniString(path, "S", "k", "?"), "new");
+    EXPECT_EQ(ReadIniString(path, "S", "a", "?"), "1");
+}
+
 TEST(IniFileTest, WriteFailsWhereNoFileCanBe) {
     TempDir dir;
     EXPECT_FALSE(WriteIniString(dir.Path(), "S", "k", "v"));

@@ -87,6 +87,15 @@ TEST_F(SettingsStoreTest, RecordDelayIsNamedByTheLanguageTextAndStoredAsZeroOrOn
     EXPECT_EQ(GetProfileString("PROFILES", "Record pauses", "?"), "0");
 }
 
+TEST_F(SettingsStoreTest, ValueNamesThatAnIniLineCannotHoldStillReadBack) {
+    // The record-delay switch is named by a language text, "#Error" without a language file.
+    for (const char* name : {"#Error", "; x", "[a]", " padded ", "a=b", "100%", "Record pauses"}) {
+        ASSERT_TRUE(WriteProfileString("PROFILES", name, "1")) << name;
+        EXPECT_EQ(GetProfileString("PROFILES", name, "?"), "1") << name;
+    }
+    EXPECT_EQ(GetProfileString("PROFILES", "Error", "?"), "?");
+}
+
 TEST_F(SettingsStoreTest, ProfileListValueNames) {
     EXPECT_EQ(ProfileListValueName(0), "PROFILE00");
     EXPECT_EQ(ProfileListValueName(12), "PROFILE12");

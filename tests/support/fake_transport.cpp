@@ -47,6 +47,10 @@ public:
     }
 
     HidAttributes Attributes() override { return t_.attributes; }
+    bool Alive() override {
+        std::lock_guard<std::mutex> lock(t_.mutex_);
+        return t_.present_;
+    }
     std::vector<uint8_t> ReportDescriptor() override { return t_.descriptor; }
 
 private:
