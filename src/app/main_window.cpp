@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
 #include "profiles/profile_file.h"
+#include "skin/caption_style.h"
 #include "skin/clickable_picture.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_style.h"
@@ -30,9 +31,6 @@ namespace {
 // Remembers that the user has been told the desktop has no notification area.
 constexpr const char* kNoTrayNoticeValue = "NoTrayNotice";
 constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
-constexpr const char* kCaptionFont = "Arial Unicode MS";
-// Caption colours of the text buttons (0x00BBGGRR).
-constexpr ButtonTextColours kCaptionColours{0xFFFFFF, 0x0082FF, 0x049BFF, 0x7F7F7F, 0xFFFFFF};
 
 // The lighting panel's controls that only the lighting view shows; the view switch, the
 // report-rate group and the colour presets are always shown.
@@ -165,18 +163,18 @@ void CQelvarDlg::ApplyLanguage(int index) {
 
     auto caption = [&](int id, const char* key, int size) {
         if (CPngButton* b = controls_->Button(id)) {
-            b->SetTextStyle(true, size, kCaptionFont, kCaptionColours, kDefaultTextFormat);
+            StyleCaption(*b, size);
             b->setText(QString::fromStdString(GetText(key, index)));
         }
     };
-    caption(IDC_PROFILE1, "PROFILE_1", 10);
-    caption(IDC_PROFILE1 + 1, "PROFILE_2", 10);
-    caption(IDC_PROFILE1 + 2, "PROFILE_3", 10);
-    caption(IDC_MACRO, "PROFILE_MACRO", 10);
-    caption(IDC_DEFAULT, "PROFILE_DEFAULT", 8);
-    caption(IDC_OK, "PROFILE_OK", 8);
-    caption(IDC_CANCEL, "PROFILE_CANCLE", 8);
-    caption(IDC_APPLY, "PROFILE_APPLY", 8);
+    caption(IDC_PROFILE1, "PROFILE_1", kLargeCaptionPoints);
+    caption(IDC_PROFILE1 + 1, "PROFILE_2", kLargeCaptionPoints);
+    caption(IDC_PROFILE1 + 2, "PROFILE_3", kLargeCaptionPoints);
+    caption(IDC_MACRO, "PROFILE_MACRO", kLargeCaptionPoints);
+    caption(IDC_DEFAULT, "PROFILE_DEFAULT", kSmallCaptionPoints);
+    caption(IDC_OK, "PROFILE_OK", kSmallCaptionPoints);
+    caption(IDC_CANCEL, "PROFILE_CANCLE", kSmallCaptionPoints);
+    caption(IDC_APPLY, "PROFILE_APPLY", kSmallCaptionPoints);
 
     if (trayMenu_) {
         const char* keys[] = {"MENU_11", "MENU_22", "MENU_33"};
@@ -195,7 +193,7 @@ void CQelvarDlg::RebuildProfileMenu() {
     // carry its title; the profile button shows the active one's.
     const QString title = QFileInfo(QString::fromStdString(WorkingProfileFile())).fileName();
     if (CPngButton* list = controls_->Button(IDC_PROFILE_LIST)) {
-        list->SetTextStyle(true, 10, kCaptionFont, kCaptionColours, kDefaultTextFormat);
+        StyleCaption(*list, kLargeCaptionPoints);
         list->setText(title);
         list->SetTooltip(QString::fromStdString(GetText("PROFILE_TIP")) + title, true);
     }

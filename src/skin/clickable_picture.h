@@ -1,5 +1,5 @@
 // A picture control that reports clicks: the lighting panel's switches, direction and colour
-// pictures.
+// pictures. Mouse input on it stays with it (it does not drag its dialog).
 #pragma once
 
 #include <QLabel>

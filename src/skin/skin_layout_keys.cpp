@@ -3,8 +3,6 @@
 #include "model/key_conversions.h"
 #include "skin/skin_pictures.h"
 
-#include <cstdio>
-
 namespace qelvar {
 namespace {
 
@@ -41,9 +39,9 @@ const Pictures kArrowPictures{kArrowPicture, kArrowPicture, kArrowPicture, kArro
 DialogLayout BuildMainWindowLayout() {
     DialogLayout layout{kMainSkinFile, 102, {}};
     auto& e = layout.entries;
-    for (int g = 0; g < 9; ++g)
-        e.push_back(Button(kExtraKeyIds[g], "FUNC_G" + std::to_string(g + 1), kKeyPictures));
-    for (const auto& key : KeyboardKeyButtons())
+    for (int g = 0; g < kExtraKeyCount; ++g)
+        e.push_back(Button(ExtraKeyIds[size_t(g)], ExtraKeyLayoutKey(g + 1), kKeyPictures));
+    for (const KeyButton& key : KeyButtonTable)
         e.push_back(Button(key.buttonId, KeyLayoutKey(key.keyCode), kKeyPictures));
     e.push_back(Button(kFnButtonId, kFnLayoutKey, kKeyPictures));
 
@@ -232,16 +230,6 @@ const LayoutEntry* DialogLayout::Find(const std::string& key) const {
         if (entry.key == key)
             return &entry;
     return nullptr;
-}
-
-const std::vector<KeyboardKeyButton>& KeyboardKeyButtons() {
-    static const std::vector<KeyboardKeyButton> keys = [] {
-        std::vector<KeyboardKeyButton> k;
-        for (const KeyButton& row : KeyButtonTable)
-            k.push_back({row.buttonId, row.keyCode});
-        return k;
-    }();
-    return keys;
 }
 
 std::string KeyLayoutKey(uint16_t keyCode) {

@@ -63,18 +63,18 @@ inline constexpr const char* kUpdateSkinFile = "UpdateDlg.ini";
 // The key of section SCREEN of the main skin file that holds the web link address.
 inline constexpr const char* kScreenLinkKey = "Link";
 
-// One ordinary key of the keyboard picture: its button in the main window and its KeyCode.
-struct KeyboardKeyButton {
-    int buttonId;
-    uint16_t keyCode;
-};
-// The 106 ordinary keys, in the row order of the key button table.
-const std::vector<KeyboardKeyButton>& KeyboardKeyButtons();
 // "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
 std::string KeyLayoutKey(uint16_t keyCode);
-// The nine extra keys G1..G9 ("FUNC_G1".."FUNC_G9") and the Fn key (kFnButtonId).
-inline constexpr int kExtraKeyIds[9] = {1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143};
+// The layout key of the Fn key (kFnButtonId); the G keys use ExtraKeyLayoutKey.
 inline constexpr const char* kFnLayoutKey = "KEY_FN";
+
+// Controls placed by position only keep this size: the skin reserves a slot of this size
+// for each of them, and the dialogs make them this size before placing them.
+struct ControlSize {
+    int width;
+    int height;
+};
+inline constexpr ControlSize kPositionOnlyControlSize{56, 24};
 
 const DialogLayout& MainWindowLayout();
 const DialogLayout& CompositeLayout();

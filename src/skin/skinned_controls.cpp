@@ -15,11 +15,6 @@
 #include <QTreeWidget>
 
 namespace qelvar {
-namespace {
-
-const QSize kEditBoxSize(40, 22);
-
-} // namespace
 
 SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout, std::string skinFile,
                                  std::string skinFolder)
@@ -68,12 +63,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         c->setEditable(true);
         return c;
     }
-    case ControlKind::EditBox: {
-        // Edit boxes placed by position only keep this size.
-        auto* edit = new QLineEdit(parent);
-        edit->resize(kEditBoxSize);
-        return edit;
-    }
+    case ControlKind::EditBox:
+        return new QLineEdit(parent);
     case ControlKind::Slider:
         return new CBitmapSlider(e.controlId, parent);
     case ControlKind::ColourButton:
@@ -101,6 +92,7 @@ void SkinnedControls::Build(const QSize& clientSize) {
             if (auto* b = qobject_cast<CPngButton*>(w))
                 LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e));
         } else if (e.reader == LayoutReader::Position) {
+            w->resize(kPositionOnlyControlSize.width, kPositionOnlyControlSize.height);
             LayoutPosition(*w, skinFile_, kLayoutSection, e.key);
         } else {
             LayoutControl(*w, skinFile_, kLayoutSection, e.key);
@@ -112,6 +104,11 @@ void SkinnedControls::Build(const QSize& clientSize) {
 QWidget* SkinnedControls::Widget(int id) const {
     auto it = widgets_.find(id);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* SkinnedControls::WidgetByKey(const std::string& key) const {
+    const LayoutEntry* entry = layout_.Find(key);
+    return entry ? Widget(entry->controlId) : nullptr;
 }
 
 void SkinnedControls::Place(int id, const std::string& key) {

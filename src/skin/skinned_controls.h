@@ -1,6 +1,7 @@
 // The child controls of a skinned dialog, made from the dialog's layout table: one control per
-// control id, of the kind the table names, placed by its layout key, image buttons with their
-// picture sets. The picture sets are built once per file and shared by all buttons.
+// control id, of the kind the table names, placed by its layout key (the first key of its id),
+// image buttons with their picture sets, controls placed by position only at the shared size
+// kPositionOnlyControlSize. The picture sets are built once per file and shared by all buttons.
 #pragma once
 
 #include "skin/layout_key.h"
@@ -27,6 +28,8 @@ public:
     void Build(const QSize& clientSize);
 
     QWidget* Widget(int id) const;
+    // The control a layout key places (any key of its id); null for a key the table lacks.
+    QWidget* WidgetByKey(const std::string& key) const;
     template <typename T>
     T* Get(int id) const {
         return qobject_cast<T*>(Widget(id));

@@ -3,6 +3,7 @@
 #include "skin_test_support.h"
 
 #include "skin/base_dialog.h"
+#include "skin/clickable_picture.h"
 #include "skin/outline_region.h"
 #include "support/temp_dir.h"
 
@@ -148,6 +149,24 @@ TEST_F(BaseDialogTest, DraggingTheSurfaceMovesTheWindow) {
     test::SendRelease(dialog, QPoint(40, 30));
     test::SendMove(dialog, QPoint(80, 80), Qt::NoButton);
     EXPECT_EQ(dialog.pos(), start + QPoint(30, 20));
+}
+
+TEST_F(BaseDialogTest, PressingAPictureClicksItAndDoesNotDragTheWindow) {
+    CBaseDialog dialog(131, nullptr, Skin("Main=bg.bmp\n"), dir_.Path());
+    ClickablePicture picture(&dialog);
+    picture.setGeometry(20, 20, 40, 30);
+    int clicks = 0;
+    QObject::connect(&picture, &ClickablePicture::clicked, [&clicks] { ++clicks; });
+    dialog.move(100, 100);
+    dialog.show();
+    ASSERT_TRUE(dialog.isVisible());
+    const QPoint start = dialog.pos();
+    test::SendPress(picture, QPoint(5, 5));
+    test::SendMove(picture, QPoint(30, 20), Qt::LeftButton);
+    test::SendRelease(picture, QPoint(30, 20));
+    test::SendMove(picture, QPoint(35, 25), Qt::NoButton);
+    EXPECT_EQ(dialog.pos(), start);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

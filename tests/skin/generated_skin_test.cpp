@@ -1,10 +1,15 @@
 // The skin the build generates: every layout key every window reads is there and lies inside
-// its window's background, every picture the windows load decodes, and every window loads.
+// its window's background, every picture the windows load decodes, image buttons at rest
+// match the background they stand on, every window loads, and the user-mode seed covers the
+// keyboard's keys.
 #include "skin_test_support.h"
 
+#include "model/key_tables.h"
 #include "platform/ini_file.h"
 #include "skin/base_dialog.h"
 #include "skin/layout_key.h"
+#include "skin/layout_readers.h"
+#include "skin/png_button.h"
 #include "skin/skin_layout_keys.h"
 #include "skin/skin_pictures.h"
 
@@ -14,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -41,6 +47,45 @@ protected:
     static QImage Background(const DialogLayout& layout) {
         std::string main = ReadIniString(SkinFile(layout), kScreenSection, kScreenMainKey, "");
         return main.empty() ? QImage() : QImage(InSkin(main));
+    }
+    // A picture set of the skin for a window of `client` size, each built once.
+    static const PictureSet& Set(const std::string& name, const QSize& client) {
+        static std::map<std::string, PictureSet> sets;
+        auto it = sets.find(name);
+        if (it == sets.end()) {
+            PictureSet set;
+            EXPECT_TRUE(set.Load(InSkin(name), client)) << name;
+            it = sets.emplace(name, set).first;
+        }
+        return it->second;
+    }
+    // The mean difference of the colour components of two pictures of one size.
+    static double MeanDifference(const QImage& a, const QImage& b) {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32);
+        if (x.size() != y.size() || x.isNull())
+            return 255;
+        long long sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int column = 0; column < x.width(); ++column) {
+                const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                       std::abs(qBlue(p) - qBlue(q));
+            }
+        return double(sum) / (3.0 * x.width() * x.height());
+    }
+    // What a button placed by `key` of the layout shows, given `picture` for every state.
+    static QImage ButtonFace(const DialogLayout& layout, const std::string& key,
+                             const std::string& picture, QWidget& dialog) {
+        const PictureSet& set = Set(picture, dialog.size());
+        CPngButton button(&dialog);
+        LayoutImageButton(button, SkinFile(layout), kLayoutSection, key,
+                          ButtonPictures{set, set, set, set, set});
+        return button.grab().toImage();
+    }
+    static QRect RectOf(const DialogLayout& layout, const std::string& key) {
+        const LayoutKey at = ReadLayoutKey(SkinFile(layout), kLayoutSection, key);
+        return QRect(at.x, at.y, at.w, at.h);
     }
 };
 
@@ -89,6 +134,49 @@ TEST_F(GeneratedSkinTest, EveryPictureDecodesAndWholeWindowPicturesMatchTheirWin
         EXPECT_EQ(QImage(InSkin(LevelPicture(n))).size(), level) << n;
 }
 
+// A button placed at (x, y) shows its pictures from (x - 1, y - 1): at rest it must show what
+// the background shows under it, or every button would appear one pixel off.
+TEST_F(GeneratedSkinTest, ImageButtonsAtRestShowTheBackgroundUnderThem) {
+    // JPEG keeps colour at half resolution, so small bright marks (the dialog title's icon, the
+    // flip arrows) differ by up to about 3.5 between the two placements; a button one pixel off
+    // differs by 5 to 20 on every key and by less than 3 only on plain surfaces.
+    constexpr double kJpegTolerance = 4;
+    // The buttons of the combined dialog's macro page stand on the page panel, which shows the
+    // macro page's pictures, not on the background (the single-key page); the page sets are
+    // checked below through a frame button instead.
+    const std::string keyPage = CompositeLayout().Find("CONTROL_MASK")->pictures[0];
+    for (const DialogLayout* layout : AllDialogLayouts()) {
+        const QImage background = Background(*layout);
+        ASSERT_FALSE(background.isNull()) << layout->skinFile;
+        QWidget dialog;
+        dialog.resize(background.size());
+        for (const auto& entry : layout->entries) {
+            if (entry.reader != LayoutReader::ImageButton)
+                continue;
+            if (layout == &CompositeLayout() && entry.pictures[0] != keyPage)
+                continue;
+            const QImage face = ButtonFace(*layout, entry.key, entry.pictures[0], dialog);
+            EXPECT_LT(MeanDifference(face, background.copy(RectOf(*layout, entry.key))),
+                      kJpegTolerance)
+                << layout->skinFile << ": " << entry.key << " with " << entry.pictures[0];
+        }
+    }
+    // The frame of the combined dialog is the same on every page, so a frame button given any
+    // page's set shows the background too.
+    const QImage background = Background(CompositeLayout());
+    QWidget dialog;
+    dialog.resize(background.size());
+    for (const char* page : {"key", "macro", "macro2", "media", "function"}) {
+        const std::string picture = std::string(page) + "_normal.jpg";
+        for (const char* key : {"CONTROL_OK", "CONTROL_OSK"}) {
+            const QImage face = ButtonFace(CompositeLayout(), key, picture, dialog);
+            EXPECT_LT(MeanDifference(face, background.copy(RectOf(CompositeLayout(), key))),
+                      kJpegTolerance)
+                << key << " with " << picture;
+        }
+    }
+}
+
 TEST_F(GeneratedSkinTest, EveryWindowLoadsWithAShapedOutline) {
     for (const DialogLayout* layout : AllDialogLayouts()) {
         CBaseDialog dialog(layout->templateId, nullptr, SkinFile(*layout),
@@ -127,11 +215,16 @@ TEST_F(GeneratedSkinTest, UserModeSeedHoldsTenModesOfEveryKey) {
         }
     }
     ASSERT_EQ(keysOf.size(), 10u);
+    // The keys of the key button table, by their places in the device key map, and Fn.
+    std::set<int> keyboard = {kFnMatrixPosition};
+    for (const KeyButton& key : KeyButtonTable)
+        keyboard.insert(key.matrixPosition);
     for (int n = 0; n < 10; ++n) {
         const std::string mode = "Mode" + std::to_string(n);
         const auto& keys = keysOf[QString::fromStdString(mode)];
         EXPECT_EQ(keys.size(), 107u) << mode << ": the 106 keys and Fn";
         EXPECT_TRUE(keys.count(110)) << mode << ": Fn";
+        EXPECT_EQ(keys, keyboard) << mode;
         EXPECT_FALSE(keys.count(125)) << mode << ": G keys are not read back";
         EXPECT_FALSE(ReadIniString(path, "MODENAME", std::to_string(n), "").empty());
         const QRegularExpression colour(QStringLiteral("^\\d+,\\d+,\\d+$"));

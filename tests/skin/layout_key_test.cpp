@@ -119,7 +119,7 @@ TEST(SkinLayoutKeyTablesTest, KeyLayoutKeysUseTheKeyIndex) {
     EXPECT_EQ(KeyLayoutKey(0x137), "KEY_0B7"); // Print Screen
 
     std::set<std::string> keys;
-    for (const auto& key : KeyboardKeyButtons())
+    for (const KeyButton& key : KeyButtonTable)
         keys.insert(KeyLayoutKey(key.keyCode));
     EXPECT_EQ(keys.size(), 106u) << "every key has a layout key of its own";
 

@@ -136,8 +136,8 @@ bool WriteCompositeSkin(const QString& skinFolder, QStringList& errors) {
     QDir dir(skinFolder);
     const Scene keyPage = BuildScene(Page::Key);
     bool ok = WriteLayoutFile(dir.filePath(qelvar::kCompositeSkinFile),
-                              {{"Main", "key_normal.jpg"}, {"Mask", "composite_mask.bmp"}}, keyPage,
-                              qelvar::CompositeLayout(), errors);
+                              {{"Main", "composite_back.jpg"}, {"Mask", "composite_mask.bmp"}},
+                              keyPage, qelvar::CompositeLayout(), errors);
     if (!ok)
         return false;
     auto save = [&](const QImage& image, const QString& name) {
@@ -160,6 +160,8 @@ bool WriteCompositeSkin(const QString& skinFolder, QStringList& errors) {
             save(scene.RenderPicture(PictureIndex(i)),
                  QString::fromUtf8(set.prefix) + QString::fromUtf8(suffixes[i]));
     }
+    // The dialog's own background is the single-key page at rest.
+    save(keyPage.RenderBackground(), QStringLiteral("composite_back.jpg"));
     save(keyPage.Mask(), QStringLiteral("composite_mask.bmp"));
     return ok;
 }

@@ -1,18 +1,20 @@
-// The keyboard picture: every key of the main window's keyboard with its KeyCode, its place in
-// the device key map, its legends and where it sits, in key units.
+// The keyboard picture: where each key of the main window's keyboard sits, in key units, and
+// the legends it carries. Which keys there are, their button ids and their places in the
+// device key map come from the model's key tables (model/key_tables.h); this table only adds
+// their looks, by KeyCode.
 #pragma once
 
-#include <QRect>
-#include <QString>
+#include "model/key_tables.h"
 
-#include <cstdint>
+#include <QRect>
+#include <QStringList>
+
 #include <vector>
 
 namespace skingen {
 
-struct KeyDef {
-    uint16_t keyCode;
-    int matrixPosition;
+struct KeyShape {
+    qelvar::KeyCode keyCode;
     double column; // key units from the left edge of the key field
     double row;    // key units from the top of the function-key row
     double width = 1;
@@ -21,13 +23,17 @@ struct KeyDef {
     const char* top = ""; // the small upper legend of two-legend keys
 };
 
-// The 106 ordinary keys.
-const std::vector<KeyDef>& KeyboardKeys();
+// One ordinary key of the keyboard picture: its row of the key button table and its shape.
+struct KeyboardKey {
+    const qelvar::KeyButton* button;
+    const KeyShape* shape;
+};
 
-// The nine extra keys (G1..G9, above the function row) share matrix position 125; Fn sits in
-// the bottom row at matrix position 110.
-inline constexpr int kExtraKeyMatrixPosition = 125;
-inline constexpr int kFnMatrixPosition = 110;
+// The 106 ordinary keys in the order of the key button table. A key without a shape, or a
+// shape of a key the table does not have, is reported in `errors`.
+std::vector<KeyboardKey> KeyboardKeys(QStringList& errors);
+
+// Fn (kFnButtonId) sits in the bottom row beside the right Alt and Win keys.
 inline constexpr double kFnColumn = 12;
 inline constexpr double kFnRow = 5.35; // RowOffset(5), the bottom row
 

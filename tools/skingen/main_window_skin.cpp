@@ -6,6 +6,7 @@
 #include "lighting_pictures.h"
 #include "skin_scene.h"
 
+#include "model/key_conversions.h"
 #include "skin/skin_layout_keys.h"
 #include "skin/skin_pictures.h"
 
@@ -15,6 +16,9 @@ namespace skingen {
 namespace {
 
 using namespace colours;
+
+constexpr const char* kBackgroundPicture = "main_back.jpg";
+constexpr const char* kMaskPicture = "main_mask.bmp";
 
 const QSize kWindowSize{1290, 476};
 constexpr int kRadius = 10;
@@ -132,18 +136,19 @@ void DrawBackground(QPainter& p) {
     DrawDivider(p, kPlate.left() + 8, kPlate.right() - 8, 409.5);
 }
 
-void AddKeys(Scene& scene) {
-    for (int g = 0; g < 9; ++g) {
+void AddKeys(Scene& scene, QStringList& errors) {
+    for (int g = 0; g < qelvar::kExtraKeyCount; ++g) {
         QRect r(kKeys.originX + g * kKeys.unit, kExtraRowY, kKeys.unit - kKeys.gap,
                 kExtraRowHeight);
-        Element e{"FUNC_G" + std::to_string(g + 1), r, KeyCap(QStringLiteral("G%1").arg(g + 1))};
+        Element e{qelvar::ExtraKeyLayoutKey(g + 1), r, KeyCap(QStringLiteral("G%1").arg(g + 1))};
         e.isKey = true;
         scene.Add(e);
     }
-    for (const auto& key : KeyboardKeys()) {
-        Element e{qelvar::KeyLayoutKey(key.keyCode),
-                  kKeys.RectOf(key.column, key.row, key.width, key.height),
-                  KeyCap(QString::fromUtf8(key.legend), QString::fromUtf8(key.top))};
+    for (const KeyboardKey& key : KeyboardKeys(errors)) {
+        const KeyShape& shape = *key.shape;
+        Element e{qelvar::KeyLayoutKey(key.button->keyCode),
+                  kKeys.RectOf(shape.column, shape.row, shape.width, shape.height),
+                  KeyCap(QString::fromUtf8(shape.legend), QString::fromUtf8(shape.top))};
         e.isKey = true;
         scene.Add(e);
     }
@@ -294,9 +299,13 @@ void PlaceLightingPanel(Scene& scene) {
 
     // Colour values and presets.
     label("CONTROL_RGBStatic", kRowRgb);
-    scene.Place("COLOR_R", QRect(kPanelControls, kRowRgb, 56, 24));
-    scene.Place("COLOR_G", QRect(kPanelControls + 62, kRowRgb, 56, 24));
-    scene.Place("COLOR_B", QRect(kPanelControls + 124, kRowRgb, 56, 24));
+    // The colour value fields are placed by position only and keep the shared size.
+    const QSize field(qelvar::kPositionOnlyControlSize.width,
+                      qelvar::kPositionOnlyControlSize.height);
+    const char* values[] = {"COLOR_R", "COLOR_G", "COLOR_B"};
+    for (int i = 0; i < 3; ++i)
+        scene.Place(values[i],
+                    QRect(QPoint(kPanelControls + i * (field.width() + 6), kRowRgb), field));
     for (int n = 1; n <= 8; ++n)
         scene.Place("CONTROL_Color" + std::to_string(n),
                     Centered(kColourPresetSize, kPanelLeft + 4 + (n - 1) * 32, kRowPresets, 26));
@@ -330,10 +339,10 @@ void PlaceLightingPanel(Scene& scene) {
     }
 }
 
-Scene BuildScene() {
+Scene BuildScene(QStringList& errors) {
     Scene scene(kWindowSize, kRadius);
     scene.SetBackground(DrawBackground);
-    AddKeys(scene);
+    AddKeys(scene, errors);
     AddIndicators(scene);
     AddTitleBar(scene);
     AddBottomBar(scene);
@@ -344,11 +353,14 @@ Scene BuildScene() {
 } // namespace
 
 bool WriteMainWindowSkin(const QString& skinFolder, QStringList& errors) {
-    const Scene scene = BuildScene();
+    const qsizetype known = errors.size();
+    const Scene scene = BuildScene(errors);
+    if (errors.size() > known)
+        return false;
     QDir dir(skinFolder);
     bool ok = WriteLayoutFile(dir.filePath(qelvar::kMainSkinFile),
-                              {{"Main", qelvar::kMainNormalPicture},
-                               {"Mask", "main_mask.bmp"},
+                              {{"Main", kBackgroundPicture},
+                               {"Mask", kMaskPicture},
                                {"Link", "https://www.example.com/qelvar"}},
                               scene, qelvar::MainWindowLayout(), errors);
     if (!ok)
@@ -360,16 +372,21 @@ bool WriteMainWindowSkin(const QString& skinFolder, QStringList& errors) {
     save(scene.RenderPicture(kOverPicture), qelvar::kMainOverPicture);
     save(scene.RenderPicture(kDownPicture), qelvar::kMainDownPicture);
     save(scene.RenderPicture(kDisablePicture), qelvar::kMainDisablePicture);
-    save(scene.Render([](const Element& e) { return e.isKey ? Look::Unlit : e.looks[0]; }),
+    save(scene.Render([](const Element& e) { return e.isKey ? Look::Unlit : e.looks[0]; },
+                      Origin::ButtonPicture),
          qelvar::kMainColour0Picture);
-    save(scene.Render([](const Element& e) { return e.isKey ? Look::Lit : e.looks[0]; }),
+    save(scene.Render([](const Element& e) { return e.isKey ? Look::Lit : e.looks[0]; },
+                      Origin::ButtonPicture),
          qelvar::kMainColour1Picture);
-    save(scene.Render([](const Element& e) {
+    // The arrows beside the flip indicator are drawn in the arrow picture only, which their
+    // buttons show in every state; the background shows them as those buttons do.
+    const auto withArrows = [](const Element& e) {
         bool arrow = e.key.rfind("CONTROL_ARROW", 0) == 0;
         return arrow ? Look::Normal : e.looks[0];
-    }),
-         qelvar::kArrowPicture);
-    save(scene.Mask(), "main_mask.bmp");
+    };
+    save(scene.Render(withArrows, Origin::ButtonPicture), qelvar::kArrowPicture);
+    save(scene.Render(withArrows, Origin::Background), kBackgroundPicture);
+    save(scene.Mask(), kMaskPicture);
     const QRect progress = scene.RectOf("CONTROL_JDTStatic");
     ok = WriteLightingPictures(skinFolder, kPanel, WindowColourAt(progress.center().y()), errors) &&
          ok;

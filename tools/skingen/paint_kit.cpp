@@ -1,30 +1,41 @@
 #include "paint_kit.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace skingen {
 
 using namespace colours;
 
-QFont SkinFont(int pixelSize, int weight, bool condensed) {
-    QFont font;
-    if (condensed)
-        font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
-                          QStringLiteral("Sans Serif")});
-    else
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    if (condensed)
-        font.setStretch(QFont::Condensed);
-    font.setStyleHint(QFont::SansSerif);
+QFont SkinFont(int pixelSize, int weight) {
+    QFont font(QString::fromUtf8(kSkinFontFamily));
+    // The upright faces only: where other faces of the family (condensed, light) are
+    // installed as well, they are never chosen.
+    font.setStretch(QFont::Unstretched);
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+bool CheckSkinFont(QStringList& errors) {
+    const QString family = QString::fromUtf8(kSkinFontFamily);
+    if (QFontDatabase::hasFamily(family) &&
+        QFontInfo(SkinFont(12, QFont::Normal)).family() == family &&
+        QFontInfo(SkinFont(12, QFont::Bold)).family() == family)
+        return true;
+    errors << QStringLiteral("the font family \"%1\" is not installed (Debian package %2): "
+                             "the skin is drawn in that family only, so that it comes out the "
+                             "same on every machine")
+                  .arg(family, QString::fromUtf8(kSkinFontPackage));
+    return false;
 }
 
 void DrawText(QPainter& p, const QRectF& r, const QString& text, int pixelSize,
@@ -246,32 +257,45 @@ void DrawKeyCap(QPainter& p, const QRect& button, Look look, const QString& lege
     }
     p.restore();
 
-    // Legends: the largest size up to `preferred` that fits the cap's face, in the condensed
-    // face when the regular one is too wide.
+    // Legends: the largest size up to `preferred` that fits the cap's face, drawn narrower
+    // (condensed) when the upright face is too wide at that size.
     QRectF text = face.adjusted(1.5, 1, -1.5, -1);
-    auto fitted = [&](const QString& word, int preferred) {
-        QFont font = SkinFont(preferred, QFont::DemiBold);
-        for (int size = preferred; size >= 8; --size) {
-            for (bool condensed : {false, true}) {
-                font = SkinFont(size, QFont::DemiBold, condensed);
-                if (QFontMetricsF(font).horizontalAdvance(word) <= text.width())
-                    return font;
-            }
-        }
-        return font;
+    struct Fitted {
+        QFont font;
+        qreal narrowing = 1;
     };
-    auto draw = [&](const QRectF& box, const QString& word, const QFont& font, const QColor& c) {
+    constexpr qreal kCondensed = 0.86;
+    auto fitted = [&](const QString& word, int preferred) {
+        Fitted best{SkinFont(preferred, QFont::DemiBold)};
+        for (int size = preferred; size >= 8; --size) {
+            QFont font = SkinFont(size, QFont::DemiBold);
+            qreal width = QFontMetricsF(font).horizontalAdvance(word);
+            if (width <= text.width())
+                return Fitted{font};
+            best = Fitted{font, std::min(kCondensed, text.width() / width)};
+            if (width * kCondensed <= text.width())
+                return Fitted{font, kCondensed};
+        }
+        return best;
+    };
+    auto draw = [&](const QRectF& box, const QString& word, const Fitted& f, const QColor& c) {
         p.save();
-        p.setFont(font);
+        p.setFont(f.font);
         p.setPen(c);
-        p.drawText(box, Qt::AlignCenter, word);
+        // Narrowed about the box's centre: the box widened by the same factor maps onto it.
+        const qreal centre = box.center().x();
+        p.translate(centre, 0);
+        p.scale(f.narrowing, 1);
+        p.translate(-centre, 0);
+        const qreal wide = box.width() / f.narrowing;
+        p.drawText(QRectF(centre - wide / 2, box.top(), wide, box.height()), Qt::AlignCenter, word);
         p.restore();
     };
     if (!top.isEmpty()) {
         QRectF upper(text.left(), text.top() + 1, text.width(), text.height() / 2 - 1);
         QRectF lower(text.left(), text.center().y() - 2, text.width(), text.height() / 2 + 1);
-        draw(upper, top, SkinFont(10, QFont::Normal), s.legendTop);
-        draw(lower, legend, SkinFont(12, QFont::DemiBold), s.legend);
+        draw(upper, top, Fitted{SkinFont(10, QFont::Normal)}, s.legendTop);
+        draw(lower, legend, Fitted{SkinFont(12, QFont::DemiBold)}, s.legend);
     } else {
         draw(text, legend, fitted(legend, IsSingleGlyph(legend) ? 13 : 10), s.legend);
     }

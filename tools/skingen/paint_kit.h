@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace skingen {
 
@@ -40,8 +41,16 @@ inline const QColor kTextOff{0x5d, 0x62, 0x6a};
 inline const QColor kDanger{0xd7, 0x37, 0x3f};
 } // namespace colours
 
+// Every text of the skin is drawn in this one family, whose upright faces come with the
+// package named.
+inline constexpr const char* kSkinFontFamily = "DejaVu Sans";
+inline constexpr const char* kSkinFontPackage = "fonts-dejavu-core";
+
 // Fonts by pixel size; `weight` as QFont::Weight.
-QFont SkinFont(int pixelSize, int weight = QFont::Normal, bool condensed = false);
+QFont SkinFont(int pixelSize, int weight = QFont::Normal);
+// False, with the reason in `errors`, when the skin's font family is not installed: the
+// pictures would then be drawn in whatever face the machine offers instead.
+bool CheckSkinFont(QStringList& errors);
 
 // Text in a rectangle.
 void DrawText(QPainter& p, const QRectF& r, const QString& text, int pixelSize,

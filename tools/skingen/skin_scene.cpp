@@ -1,9 +1,10 @@
 #include "skin_scene.h"
 
-#include <QFile>
+#include "output_files.h"
+
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 #include <map>
 #include <set>
@@ -33,11 +34,13 @@ QRect Scene::RectOf(const std::string& key) const {
     return QRect();
 }
 
-QImage Scene::Render(const std::function<Look(const Element&)>& lookOf) const {
+QImage Scene::Render(const std::function<Look(const Element&)>& lookOf, Origin origin) const {
     QImage image(size_, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (origin == Origin::ButtonPicture)
+        p.translate(-1, -1);
     if (background_)
         background_(p);
     for (const auto& element : elements_) {
@@ -51,7 +54,12 @@ QImage Scene::Render(const std::function<Look(const Element&)>& lookOf) const {
 }
 
 QImage Scene::RenderPicture(PictureIndex index) const {
-    return Render([index](const Element& e) { return e.looks[size_t(index)]; });
+    return Render([index](const Element& e) { return e.looks[size_t(index)]; },
+                  Origin::ButtonPicture);
+}
+
+QImage Scene::RenderBackground() const {
+    return Render([](const Element& e) { return e.looks[kNormalPicture]; }, Origin::Background);
 }
 
 QImage Scene::Mask() const {
@@ -69,6 +77,7 @@ QImage Scene::Mask() const {
 bool WriteLayoutFile(const QString& path,
                      const std::vector<std::pair<std::string, std::string>>& screen,
                      const Scene& scene, const qelvar::DialogLayout& table, QStringList& errors) {
+    const qsizetype known = errors.size();
     const QString file = QString::fromStdString(table.skinFile);
     std::map<std::string, QRect> placed;
     for (const auto& [key, rect] : scene.Placements()) {
@@ -79,15 +88,27 @@ bool WriteLayoutFile(const QString& path,
             errors << file + ": " + QString::fromStdString(key) + " lies outside the window";
     }
     std::set<std::string> listed;
+    const QSize positionOnly(qelvar::kPositionOnlyControlSize.width,
+                             qelvar::kPositionOnlyControlSize.height);
     for (const auto& entry : table.entries) {
         listed.insert(entry.key);
+        const QString key = QString::fromStdString(entry.key);
         if (!placed.count(entry.key))
-            errors << file + ": no position for " + QString::fromStdString(entry.key);
+            errors << file + ": no position for " + key;
+        else if (entry.reader == qelvar::LayoutReader::Position &&
+                 placed[entry.key].size() != positionOnly)
+            errors << file + ": " + key +
+                          QStringLiteral(" is placed by position only and keeps the size "
+                                         "%1 x %2, but its slot is %3 x %4")
+                              .arg(positionOnly.width())
+                              .arg(positionOnly.height())
+                              .arg(placed[entry.key].width())
+                              .arg(placed[entry.key].height());
     }
     for (const auto& [key, rect] : placed)
         if (!listed.count(key))
             errors << file + ": " + QString::fromStdString(key) + " is not read by the window";
-    if (!errors.isEmpty())
+    if (errors.size() > known)
         return false;
 
     QString text = QStringLiteral("[SCREEN]\n");
@@ -103,16 +124,13 @@ bool WriteLayoutFile(const QString& path,
                     .arg(r.width())
                     .arg(r.height());
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
-        errors << "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, text.toUtf8(), errors);
 }
 
 bool SavePicture(const QImage& picture, const QString& path, QStringList& errors) {
-    QImageWriter writer(path);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, QByteArray());
     if (path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) {
         writer.setFormat("jpeg");
         writer.setQuality(95);
@@ -122,10 +140,10 @@ bool SavePicture(const QImage& picture, const QString& path, QStringList& errors
         writer.setFormat("png");
     }
     if (!writer.write(picture)) {
-        errors << "cannot write " + path + ": " + writer.errorString();
+        errors << "cannot encode " + path + ": " + writer.errorString();
         return false;
     }
-    return true;
+    return WriteFileBytes(path, encoded.data(), errors);
 }
 
 } // namespace skingen

@@ -2,6 +2,10 @@
 // controls placed on it, each with its layout key, its rectangle and how it is drawn. The
 // pictures and the layout file of the window are both produced from one scene, so the
 // positions the program reads always match what the pictures show.
+//
+// An image button placed at (x, y) shows its pictures from (x - 1, y - 1). The pictures the
+// buttons copy their faces from are therefore drawn with the whole scene one pixel up and to
+// the left; the window's background, which the dialog paints as it is, is drawn in place.
 #pragma once
 
 #include "paint_kit.h"
@@ -26,6 +30,10 @@ using PaintFn = std::function<void(QPainter&, const QRect&, Look)>;
 
 // The whole-window pictures a control appears in, by index.
 enum PictureIndex { kNormalPicture = 0, kOverPicture = 1, kDownPicture = 2, kDisablePicture = 3 };
+
+// Where a whole-window picture is drawn: in place (the dialog's background) or one pixel up and
+// to the left (the pictures image buttons copy their faces from).
+enum class Origin { Background, ButtonPicture };
 
 struct Element {
     std::string key;
@@ -54,8 +62,11 @@ public:
     const std::vector<Element>& Elements() const { return elements_; }
 
     // The background with every control drawn in the look `lookOf` gives it.
-    QImage Render(const std::function<Look(const Element&)>& lookOf) const;
+    QImage Render(const std::function<Look(const Element&)>& lookOf, Origin origin) const;
+    // A button picture with every control in its look of that picture.
     QImage RenderPicture(PictureIndex index) const;
+    // The dialog's background: every control in its look of the normal picture.
+    QImage RenderBackground() const;
     // The window's outline: black inside, white outside.
     QImage Mask() const;
 
@@ -72,7 +83,9 @@ private:
 
 // Writes a layout file: section SCREEN with `screen`, then section BUTTONINFO with every key of
 // the dialog's table in table order. Fails (and says why in `errors`) when the scene misses a
-// key of the table, places a key the table does not have, or places a control outside itself.
+// key of the table, places a key the table does not have, places a control outside itself, or
+// gives a control placed by position only a slot of another size than the one the dialogs give
+// such controls (kPositionOnlyControlSize).
 bool WriteLayoutFile(const QString& path,
                      const std::vector<std::pair<std::string, std::string>>& screen,
                      const Scene& scene, const qelvar::DialogLayout& table, QStringList& errors);

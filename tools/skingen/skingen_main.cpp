@@ -1,8 +1,11 @@
-// qelvar_skingen: draws the program's skin and icons. Run by the build:
+// qelvar_skingen: draws the program's skin and icons. Run by every build:
 //     qelvar_skingen <program folder>
-// writes <program folder>/Skins (layout files, pictures, user-mode seed) and
-// <program folder>/icons.
+// brings <program folder>/Skins (layout files, pictures, user-mode seed) and
+// <program folder>/icons up to date: files whose bytes are already right are left alone, and
+// files of those folders that the skin no longer has are removed.
 #include "dialog_skins.h"
+#include "output_files.h"
+#include "paint_kit.h"
 
 #include "skin/skin_layout_keys.h"
 #include "skin/skin_pictures.h"
@@ -31,6 +34,10 @@ int main(int argc, char* argv[]) {
     }
 
     QStringList errors;
+    if (!skingen::CheckSkinFont(errors)) {
+        std::fprintf(stderr, "qelvar_skingen: %s\n", qPrintable(errors.front()));
+        return 1;
+    }
     bool ok = skingen::WriteMainWindowSkin(skinFolder, errors);
     ok = skingen::WriteCompositeSkin(skinFolder, errors) && ok;
     ok = skingen::WriteProfileSkin(skinFolder, errors) && ok;
@@ -40,10 +47,16 @@ int main(int argc, char* argv[]) {
          ok;
     ok = skingen::WriteIcons(iconFolder, errors) && ok;
 
-    // Every picture the windows load by name must now be there.
+    // Every picture the windows load by name must have been drawn.
     for (const auto& name : qelvar::AllSkinPictures())
-        if (!QFileInfo::exists(QDir(skinFolder).filePath(QString::fromStdString(name))))
+        if (!skingen::Produced(QDir(skinFolder).filePath(QString::fromStdString(name))))
             errors << "missing picture " + QString::fromStdString(name);
+
+    // Only a complete run may tidy up: a failed one leaves the folders as they are.
+    if (ok && errors.isEmpty()) {
+        ok = skingen::RemoveFilesNotProduced(skinFolder, errors);
+        ok = skingen::RemoveFilesNotProduced(iconFolder, errors) && ok;
+    }
 
     for (const auto& error : errors)
         std::fprintf(stderr, "qelvar_skingen: %s\n", qPrintable(error));

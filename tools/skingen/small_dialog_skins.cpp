@@ -70,17 +70,18 @@ bool WriteProfileSkin(const QString& skinFolder, QStringList& errors) {
     QDir dir(skinFolder);
     const Scene scene = BuildProfileScene();
     bool ok = WriteLayoutFile(dir.filePath(qelvar::kProfileSkinFile),
-                              {{"Main", "Profile_normal.jpg"}, {"Mask", "profile_mask.bmp"}}, scene,
+                              {{"Main", "profile_back.jpg"}, {"Mask", "profile_mask.bmp"}}, scene,
                               qelvar::ProfileLayout(), errors);
     if (!ok)
         return false;
-    ok = SavePicture(scene.RenderPicture(kNormalPicture), dir.filePath("Profile_normal.jpg"),
-                     errors);
-    ok = SavePicture(scene.RenderPicture(kOverPicture), dir.filePath("Profile_over.jpg"), errors) &&
-         ok;
-    ok = SavePicture(scene.RenderPicture(kDownPicture), dir.filePath("Profile_down.jpg"), errors) &&
-         ok;
-    ok = SavePicture(scene.Mask(), dir.filePath("profile_mask.bmp"), errors) && ok;
+    const std::pair<QImage, const char*> pictures[] = {
+        {scene.RenderPicture(kNormalPicture), "Profile_normal.jpg"},
+        {scene.RenderPicture(kOverPicture), "Profile_over.jpg"},
+        {scene.RenderPicture(kDownPicture), "Profile_down.jpg"},
+        {scene.RenderBackground(), "profile_back.jpg"},
+        {scene.Mask(), "profile_mask.bmp"}};
+    for (const auto& [picture, name] : pictures)
+        ok = SavePicture(picture, dir.filePath(QString::fromUtf8(name)), errors) && ok;
     return ok;
 }
 
@@ -88,15 +89,17 @@ bool WriteUpdateSkin(const QString& skinFolder, QStringList& errors) {
     QDir dir(skinFolder);
     const Scene scene = BuildUpdateScene();
     bool ok = WriteLayoutFile(dir.filePath(qelvar::kUpdateSkinFile),
-                              {{"Main", "update_normal.jpg"}, {"Mask", "update_mask.bmp"}}, scene,
+                              {{"Main", "update_back.jpg"}, {"Mask", "update_mask.bmp"}}, scene,
                               qelvar::UpdateLayout(), errors);
     if (!ok)
         return false;
-    ok =
-        SavePicture(scene.RenderPicture(kNormalPicture), dir.filePath("update_normal.jpg"), errors);
-    ok = SavePicture(scene.RenderPicture(kOverPicture), dir.filePath("update_over.jpg"), errors) &&
-         ok;
-    ok = SavePicture(scene.Mask(), dir.filePath("update_mask.bmp"), errors) && ok;
+    const std::pair<QImage, const char*> pictures[] = {
+        {scene.RenderPicture(kNormalPicture), "update_normal.jpg"},
+        {scene.RenderPicture(kOverPicture), "update_over.jpg"},
+        {scene.RenderBackground(), "update_back.jpg"},
+        {scene.Mask(), "update_mask.bmp"}};
+    for (const auto& [picture, name] : pictures)
+        ok = SavePicture(picture, dir.filePath(QString::fromUtf8(name)), errors) && ok;
     return ok;
 }
 

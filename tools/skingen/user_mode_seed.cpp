@@ -2,10 +2,11 @@
 // over the keyboard picture's own key positions.
 #include "dialog_skins.h"
 #include "keyboard_table.h"
+#include "output_files.h"
 
 #include <QColor>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -23,14 +24,18 @@ struct KeySpot {
     double y;         // 0..1 down the keyboard
 };
 
-std::vector<KeySpot> Spots() {
+std::vector<KeySpot> Spots(QStringList& errors) {
     std::vector<KeySpot> spots;
-    for (const auto& key : KeyboardKeys())
-        spots.push_back({key.matrixPosition, key.keyCode,
-                         (key.column + key.width / 2) / kFieldWidth,
-                         (key.row + key.height / 2) / kFieldHeight});
-    spots.push_back(
-        {kFnMatrixPosition, 0, (kFnColumn + 0.5) / kFieldWidth, (kFnRow + 0.5) / kFieldHeight});
+    for (const KeyboardKey& key : KeyboardKeys(errors))
+        spots.push_back({key.button->matrixPosition, key.button->keyCode,
+                         (key.shape->column + key.shape->width / 2) / kFieldWidth,
+                         (key.shape->row + key.shape->height / 2) / kFieldHeight});
+    spots.push_back({qelvar::kFnMatrixPosition, 0, (kFnColumn + 0.5) / kFieldWidth,
+                     (kFnRow + 0.5) / kFieldHeight});
+    // In the order of the device key map.
+    std::sort(spots.begin(), spots.end(), [](const KeySpot& a, const KeySpot& b) {
+        return a.matrixPosition < b.matrixPosition;
+    });
     return spots;
 }
 
@@ -116,8 +121,11 @@ QString Rgb(const QColor& c) {
 } // namespace
 
 bool WriteUserModeSeed(const QString& path, QStringList& errors) {
+    const qsizetype known = errors.size();
     const auto modes = Modes();
-    const auto spots = Spots();
+    const auto spots = Spots(errors);
+    if (errors.size() > known)
+        return false;
     QString text = QStringLiteral("[PRESENTMODE]\nmode=0\n\n[MODENAME]\n");
     for (size_t n = 0; n < modes.size(); ++n)
         text += QStringLiteral("%1=%2\n").arg(n).arg(QString::fromUtf8(modes[n].name));
@@ -135,12 +143,7 @@ bool WriteUserModeSeed(const QString& path, QStringList& errors) {
                         .arg(c.base ? 1 : 0);
         }
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
-        errors << "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, text.toUtf8(), errors);
 }
 
 } // namespace skingen

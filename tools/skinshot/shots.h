@@ -1,10 +1,11 @@
-// One rendered preview of a skinned window: which window, in which state.
+// The previews skinshot renders: each skinned window in one state, with sample content.
 #pragma once
 
 #include "skin/skin_layout_keys.h"
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -30,8 +31,14 @@ struct Shot {
 
 std::vector<Shot> AllShots();
 
-// The window with its controls, outside its outline transparent; null when the skin cannot be
-// loaded.
-QImage Render(const Shot& shot, const QString& skinFolder);
+bool IsMainWindow(View view);
+
+// The main window itself (the program's CQelvarDlg, without device threads) in `view`; the
+// program's paths must point at the program folder. Null, with the reasons in `errors`, when
+// the window cannot be shown or the sample content names a control it does not have.
+QImage RenderMainWindow(View view, QStringList& errors);
+
+// Any other skinned window: a skinned dialog with the controls of its layout table.
+QImage RenderDialog(const Shot& shot, const QString& skinFolder, QStringList& errors);
 
 } // namespace skinshot
