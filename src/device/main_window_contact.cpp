@@ -1,6 +1,6 @@
 #include "device/main_window_contact.h"
 
-#include <atomic>
+#include "platform/installable.h"
 
 namespace qelvar {
 namespace {
@@ -16,18 +16,19 @@ public:
     void KeyboardAccessDenied(const std::string&) override {}
 };
 
-std::atomic<MainWindowContact*> g_contact{nullptr};
+Installable<MainWindowContact, SilentContact>& Slot() {
+    static Installable<MainWindowContact, SilentContact> slot;
+    return slot;
+}
 
 } // namespace
 
 MainWindowContact& CurrentMainWindowContact() {
-    static SilentContact silent;
-    MainWindowContact* c = g_contact.load(std::memory_order_acquire);
-    return c ? *c : silent;
+    return Slot().Get();
 }
 
 void SetMainWindowContact(MainWindowContact* contact) {
-    g_contact.store(contact, std::memory_order_release);
+    Slot().Install(contact);
 }
 
 } // namespace qelvar

@@ -1,26 +1,24 @@
 #include "platform/hid_transport.h"
 
 #include "platform/hidapi_transport.h"
-
-#include <atomic>
+#include "platform/installable.h"
 
 namespace qelvar {
 namespace {
-std::atomic<HidTransport*> g_transport{nullptr};
 
-HidTransport& HidapiBackend() {
-    static HidapiTransport backend;
-    return backend;
+Installable<HidTransport, HidapiTransport>& Slot() {
+    static Installable<HidTransport, HidapiTransport> slot;
+    return slot;
 }
+
 } // namespace
 
 HidTransport& ActiveHidTransport() {
-    HidTransport* t = g_transport.load(std::memory_order_acquire);
-    return t ? *t : HidapiBackend();
+    return Slot().Get();
 }
 
 void SetHidTransport(HidTransport* transport) {
-    g_transport.store(transport, std::memory_order_release);
+    Slot().Install(transport);
 }
 
 } // namespace qelvar

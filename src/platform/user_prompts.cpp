@@ -1,6 +1,7 @@
 #include "platform/user_prompts.h"
 
-#include <atomic>
+#include "platform/installable.h"
+
 #include <cstdio>
 
 namespace qelvar {
@@ -17,18 +18,19 @@ public:
     }
 };
 
-std::atomic<UserPrompts*> g_prompts{nullptr};
+Installable<UserPrompts, ConsolePrompts>& Slot() {
+    static Installable<UserPrompts, ConsolePrompts> slot;
+    return slot;
+}
 
 } // namespace
 
 UserPrompts& Prompts() {
-    static ConsolePrompts fallback;
-    UserPrompts* p = g_prompts.load(std::memory_order_acquire);
-    return p ? *p : fallback;
+    return Slot().Get();
 }
 
 void SetUserPrompts(UserPrompts* prompts) {
-    g_prompts.store(prompts, std::memory_order_release);
+    Slot().Install(prompts);
 }
 
 } // namespace qelvar

@@ -1,5 +1,6 @@
 #include "profiles/configuration_view.h"
 
+#include "platform/installable.h"
 #include "profiles/config_transfer.h"
 
 #include <atomic>
@@ -17,18 +18,19 @@ private:
     std::atomic<bool> pending_{false};
 };
 
-std::atomic<ConfigurationView*> g_view{nullptr};
+Installable<ConfigurationView, HeadlessView>& Slot() {
+    static Installable<ConfigurationView, HeadlessView> slot;
+    return slot;
+}
 
 } // namespace
 
 ConfigurationView& View() {
-    static HeadlessView headless;
-    ConfigurationView* v = g_view.load(std::memory_order_acquire);
-    return v ? *v : headless;
+    return Slot().Get();
 }
 
 void SetConfigurationView(ConfigurationView* view) {
-    g_view.store(view, std::memory_order_release);
+    Slot().Install(view);
 }
 
 } // namespace qelvar
