@@ -40,8 +40,7 @@ struct Bench {
         keyboard->SetLatency(std::chrono::microseconds(0));
         SetHidTransport(&transport);
         ok = ConnectCommandChannel().result == DiscoveryResult::Connected;
-        ReadDefaultKeyMap(Device().defaultKeyMap);
-        Device().macroCapacity = 128 * 128;
+        ok = ok && ReadArrivalFacts().stateBlock == RESULT_OK;
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().MakeEmpty();
         TheProfileImage().macros = ManyMacros();
@@ -71,9 +70,7 @@ void BM_ArrivalRead(benchmark::State& state) {
     }
     size_t before = b.keyboard->ReceivedCount();
     for (auto _ : state) {
-        uint8_t block[kDeviceStateBlockSize];
-        ReadDefaultKeyMap(Device().defaultKeyMap);
-        ReadDeviceStateBlock(block);
+        ReadArrivalFacts();
         Device().cachedActiveProfile = -1; // unknown after every arrival
         ProfileImage image;
         if (!ReadDeviceConfiguration(image) || image.macros.size() != kMacros)

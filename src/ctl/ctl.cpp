@@ -62,19 +62,15 @@ bool ConnectKeyboard(Context& ctx) {
 bool ConnectForConfiguration(Context& ctx) {
     if (!ConnectKeyboard(ctx))
         return false;
-    DeviceState& d = Device();
-    int result = ReadDefaultKeyMap(d.defaultKeyMap);
-    if (result != RESULT_OK) {
-        FailResult(ctx, "reading the factory key map", result);
+    const ArrivalReads reads = ReadArrivalFacts();
+    if (reads.defaultKeyMap != RESULT_OK) {
+        FailResult(ctx, "reading the factory key map", reads.defaultKeyMap);
         return false;
     }
-    uint8_t block[kDeviceStateBlockSize];
-    result = ReadDeviceStateBlock(block);
-    if (result != RESULT_OK) {
-        FailResult(ctx, "reading the device state block", result);
+    if (reads.stateBlock != RESULT_OK) {
+        FailResult(ctx, "reading the device state block", reads.stateBlock);
         return false;
     }
-    d.macroCapacity = int32_t(block[11]) * int32_t(kMacroCapacityUnit);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
+#include "model/lighting.h"
 
 #include <ostream>
 #include <vector>
@@ -42,8 +43,8 @@ int RunList(Context& ctx) {
 int RunInfo(Context& ctx) {
     if (!ConnectKeyboard(ctx))
         return kExitFailure;
-    uint8_t block[kDeviceStateBlockSize];
-    int result = ReadDeviceStateBlock(block);
+    DeviceStateBlock block;
+    int result = ReadDeviceStateBlock(block.bytes.data());
     if (result != RESULT_OK)
         return FailResult(ctx, "reading the device state block", result);
     const DeviceState& d = Device();
@@ -51,12 +52,13 @@ int RunInfo(Context& ctx) {
     *ctx.out << "model:            " << model->name << " keyboard\n"
              << "key count:        " << d.keyCount << "\n"
              << "key-map size:     " << d.keyMapSize << " bytes\n"
-             << "active profile:   " << int(block[10]) + 1 << " (index " << int(block[10]) << ")\n"
-             << "macro capacity:   " << int(block[11]) * int(kMacroCapacityUnit) << " bytes\n"
+             << "active profile:   " << int(block.ActiveProfile()) + 1 << " (index "
+             << int(block.ActiveProfile()) << ")\n"
+             << "macro capacity:   " << int(block.CapacityUnits()) * int(kMacroCapacityUnit)
+             << " bytes\n"
              << "lighting modes:  ";
-    for (int i = 12; i < 44; ++i)
-        if (block[i])
-            *ctx.out << " " << int(block[i]);
+    for (uint8_t mode : block.SupportedModes())
+        *ctx.out << " " << int(mode);
     *ctx.out << "\n";
     return kExitOk;
 }

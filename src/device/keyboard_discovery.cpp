@@ -2,6 +2,8 @@
 
 #include "device/command_protocol.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace qelvar {
@@ -67,6 +69,24 @@ DiscoveryOutcome ConnectCommandChannel() {
     if (outcome.result != DiscoveryResult::Connected && !outcome.deniedPath.empty())
         outcome.result = DiscoveryResult::AccessDenied;
     return outcome;
+}
+
+ArrivalReads ReadArrivalFacts() {
+    DeviceState& d = Device();
+    ArrivalReads result;
+    // Read into scratch buffers, so that a failed read keeps the previous values whole.
+    uint8_t map[kMaxKeyMapSize];
+    result.defaultKeyMap = ReadDefaultKeyMap(map);
+    if (result.defaultKeyMap == RESULT_OK) {
+        const size_t size =
+            std::min(size_t(std::max(d.keyMapSize.load(), 0)), sizeof d.defaultKeyMap);
+        std::memcpy(d.defaultKeyMap, map, size);
+    }
+    uint8_t block[kDeviceStateBlockSize];
+    result.stateBlock = ReadDeviceStateBlock(block);
+    if (result.stateBlock == RESULT_OK)
+        d.macroCapacity = int32_t(block[kStateBlockMacroCapacityByte] * kMacroCapacityUnit);
+    return result;
 }
 
 void DisconnectCommandChannel() {

@@ -38,6 +38,14 @@ struct DiscoveryOutcome {
 // setting the connected flag, KeyCount and KeyMapSize. Sends nothing to the keyboard.
 DiscoveryOutcome ConnectCommandChannel();
 
+// The reads every arrival makes: the factory key map into `DefaultKeyMap` and the macro
+// capacity from the device state block. A read that fails keeps the previous value whole.
+struct ArrivalReads {
+    int defaultKeyMap = 0; // result of ReadDefaultKeyMap
+    int stateBlock = 0;    // result of ReadDeviceStateBlock
+};
+ArrivalReads ReadArrivalFacts();
+
 // Closes CommandChannel and clears the connected flag.
 void DisconnectCommandChannel();
 

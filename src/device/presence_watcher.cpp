@@ -6,8 +6,6 @@
 #include "device/main_window_contact.h"
 #include "device/main_window_messages.h"
 
-#include <algorithm>
-#include <cstring>
 #include <mutex>
 
 namespace qelvar {
@@ -181,18 +179,8 @@ void PresenceWatcher::OnConnectionChanged(int state) {
         window.HideMainWindow();
         window.SetTrayIcon(kTrayModeConnection, kIconNoKeyboard);
     } else {
-        // Read into scratch buffers, so that a failed read keeps the previous values whole.
-        uint8_t map[kMaxKeyMapSize];
-        if (ReadDefaultKeyMap(map) == RESULT_OK) {
-            const size_t size =
-                std::min(size_t(std::max(d.keyMapSize.load(), 0)), sizeof d.defaultKeyMap);
-            std::memcpy(d.defaultKeyMap, map, size);
-        } else {
+        if (ReadArrivalFacts().defaultKeyMap != RESULT_OK)
             window.ShowMessage(kTextDefaultMatrixPrompt);
-        }
-        uint8_t block[kDeviceStateBlockSize];
-        if (ReadDeviceStateBlock(block) == RESULT_OK)
-            d.macroCapacity = int32_t(block[kStateBlockMacroCapacityByte] * kMacroCapacityUnit);
         window.Send(kMsgProf, kWordProf);
         window.SetTrayIcon(kTrayModeConnection, kIconConnected);
     }

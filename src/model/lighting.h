@@ -3,6 +3,8 @@
 // edits. Every write goes to the keyboard at once, framed by BeginConfig/EndConfig.
 #pragma once
 
+#include "device/device_state.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +32,9 @@ constexpr uint8_t Blue(Colour c) {
 constexpr size_t kProfileCount = 3;
 
 struct DeviceStateBlock {
-    static constexpr size_t kSize = 44;
-    static constexpr size_t kActiveProfile = 10;
-    static constexpr size_t kCapacityUnits = 11;
+    static constexpr size_t kSize = kDeviceStateBlockSize;
+    static constexpr size_t kActiveProfile = kStateBlockActiveProfileByte;
+    static constexpr size_t kCapacityUnits = kStateBlockMacroCapacityByte;
     static constexpr size_t kModes = 12;
     static constexpr size_t kModeSlots = 32;
 

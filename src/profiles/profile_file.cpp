@@ -283,12 +283,8 @@ int ValidateProfileFile(const std::string& path) {
     int read = ReadWholeFile(path, bytes);
     if (read != 1)
         return read;
-    ProfileImage scratch;
-    bool headerOk = bytes.size() >= kProfileBlockSize &&
-                    ProfileFileHeader::Decode(bytes.data()).Valid() &&
-                    ProfileFileHeader::Decode(bytes.data()).checksum ==
-                        ProfileFileHeader::Checksum(bytes.data());
-    if (!headerOk || !DecodeProfileFile(bytes.data(), bytes.size(), scratch)) {
+    ProfileImage scratch; // decoding checks the header and everything after it
+    if (!DecodeProfileFile(bytes.data(), bytes.size(), scratch)) {
         Prompts().ShowMessage(FormatText(GetText("PROFILE_FORMAT_ERROR"), path));
         return 0;
     }
