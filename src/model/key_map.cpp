@@ -46,13 +46,6 @@ KeyMapEntry EncodeKey(uint32_t v) {
             u.pageKind == kPageKeyboard ? uint8_t(u.usage) : uint8_t(0)};
 }
 
-int MacroPosition(const std::vector<MacroRecord>& macros, uint32_t id) {
-    for (size_t i = 0; i < macros.size(); ++i)
-        if (macros[i].id == id)
-            return int(i);
-    return 0;
-}
-
 } // namespace
 
 uint16_t ModifierKeyCode(uint8_t mask) {

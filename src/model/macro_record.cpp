@@ -76,6 +76,13 @@ std::string Utf16ToUtf8(const std::u16string& s) {
     return out;
 }
 
+int MacroPosition(const std::vector<MacroRecord>& macros, uint32_t id) {
+    for (size_t i = 0; i < macros.size(); ++i)
+        if (macros[i].id == id)
+            return int(i);
+    return 0;
+}
+
 std::string MacroRecord::NameUtf8() const {
     return Utf16ToUtf8(name);
 }

@@ -50,6 +50,10 @@ void EncodeMacroRecord(const MacroRecord& record, uint8_t* out);
 // than MACRO_MAX_ACTIONS actions).
 bool DecodeMacroRecord(const uint8_t* in, MacroRecord& record);
 
+// The 0-based position of the macro with that id in a list, as the keyboard numbers macros;
+// 0 when no macro has it.
+int MacroPosition(const std::vector<MacroRecord>& macros, uint32_t id);
+
 // UTF-8 <-> UTF-16 conversions used at the boundaries of the macro names.
 std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& utf16);

@@ -45,11 +45,7 @@ std::recursive_mutex& TransferLock() {
 
 int FindMacroPosition(uint32_t id) {
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
-    const auto& macros = TheProfileImage().macros;
-    for (size_t i = 0; i < macros.size(); ++i)
-        if (macros[i].id == id)
-            return int(i);
-    return 0;
+    return MacroPosition(TheProfileImage().macros, id);
 }
 
 uint16_t MacroIdAt(int position) {

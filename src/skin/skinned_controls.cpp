@@ -39,11 +39,6 @@ ButtonPictures SkinnedControls::PicturesOf(const LayoutEntry& e) {
             Pictures(e.pictures[3]), Pictures(e.pictures[4])};
 }
 
-void SkinnedControls::SetAllPictures(CPngButton& button, const std::string& file) {
-    const PictureSet& p = Pictures(file);
-    button.SetPictures(p, p, p, p, p);
-}
-
 QWidget* SkinnedControls::Make(const LayoutEntry& e) {
     QWidget* parent = &dialog_;
     switch (e.kind) {

@@ -44,8 +44,6 @@ public:
     // The picture set of a picture file of the skin folder (built on first use).
     const PictureSet& Pictures(const std::string& file);
     ButtonPictures PicturesOf(const LayoutEntry& entry);
-    // Gives a button the same five pictures for every state (flip indicator and the like).
-    void SetAllPictures(CPngButton& button, const std::string& file);
 
     // Places a control by another key of the table (a variant key of the same control).
     void Place(int id, const std::string& key);
