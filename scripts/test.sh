@@ -6,4 +6,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 BUILD_DIR=$build "$root/scripts/build.sh" -DQELVAR_WERROR=ON ${CMAKE_ARGS:-}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "${JOBS:-2}" "$@"
+# A selection that finds no test is an error, never a silent pass.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${JOBS:-2}" "$@"
