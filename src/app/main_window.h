@@ -17,12 +17,15 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace qelvar {
 
@@ -32,8 +35,13 @@ class SingleInstance;
 
 struct MainWindowOptions {
     bool startHidden = false; // "/Start"
-    // Whether the desktop has a notification area; without one the window stays visible.
+    // Whether the desktop has a notification area at start. Without one the window stays in
+    // the task bar (minimised with "/Start") until a notification area appears.
     bool trayAvailable = false;
+    // Asked every trayProbeIntervalMs while there is no notification area, whether one has
+    // appeared since (a panel started after the program at log-in); by default the desktop.
+    std::function<bool()> trayProbe;
+    int trayProbeIntervalMs = 2000;
     bool startDeviceThreads = true;
     // Tell the user, once, when there is no notification area to live in.
     bool announceMissingTray = true;
@@ -74,6 +82,7 @@ enum MainWindowCommand : int {
     ID_IMPORT = 32776,
     ID_EXPORT = 32777,
     ID_UPDATE = 32780,
+    ID_START_AT_LOGIN = 32781,
 };
 
 class CQelvarDlg : public CBaseDialog, public MainWindowHandler, public ConfigurationView {
@@ -100,6 +109,11 @@ public:
     void ExportProfile(const std::string& path);
     void ShowHelp();
     void ShowAbout();
+    // "Start at log-in": writes or removes the autostart entry; says so when it cannot.
+    void SetStartAtLogIn(bool enabled);
+    // The button menu's items (each carries its command id as data), and running one.
+    void FillButtonMenu(QMenu& menu);
+    void RunMenuCommand(int commandId);
     // The key buttons' click in the key-assignment view: edit that key's function.
     void OpenForKey(int buttonId);
 
@@ -123,6 +137,8 @@ public:
     QtMainWindowContact& Contact() { return *contact_; }
     LightingModel& Lighting() { return lighting_; }
     QSystemTrayIcon* Tray() const { return tray_; }
+    // Whether the window lives in the notification area (it has its icon there).
+    bool HasTray() const { return tray_ != nullptr; }
     QMenu* TrayMenu() const { return trayMenu_; }
     int TrayIconShown() const { return trayState_.Shown(); }
     bool ShutdownDone() const { return shutdownDone_; }
@@ -153,7 +169,10 @@ protected:
 private:
     void LayOut();
     void ConnectButtons();
-    void CreateTray();
+    void CreateTrayMenu();
+    void CreateTrayIcon();
+    void WatchForTray();
+    void ReadWebAddresses();
     void ApplyLanguage(int languageIndex);
     void ApplyFlipSetting();
     void RefreshLightingPanel();
@@ -176,8 +195,11 @@ private:
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
+    QTimer* trayWatch_ = nullptr;
     QPointer<CAboutDlg> about_;
     std::string webLink_;
+    std::map<int, std::string> webAddresses_; // of the web site buttons, by control id
+    bool startedMinimised_ = false;           // "/Start" without a notification area
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;

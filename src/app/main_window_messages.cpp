@@ -9,6 +9,7 @@
 #include "device/keyboard_discovery.h"
 #include "device/main_window_messages.h"
 #include "model/lighting.h"
+#include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
@@ -16,6 +17,7 @@
 #include "profiles/config_transfer.h"
 #include "skin/clickable_picture.h"
 #include "skin/skin_pictures.h"
+#include "skin/standard_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,12 +28,12 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 
 namespace qelvar {
 namespace {
 
 constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
-constexpr const char* kProfileFilter = "(*.fwc);;(*.*)";
 constexpr int kBusyFrameMs = 50; // one progress picture after the other, as timer 1050 ticks
 
 } // namespace
@@ -46,9 +48,9 @@ void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
         break;
     case kMsgRemoved:
         CloseEditors();
-        hide();
-        if (!options_.trayAvailable)
-            show(); // nowhere else to find the window again
+        // Without a notification area a hidden window could not be found again.
+        if (HasTray())
+            hide();
         break;
     case kMsgOpen:
         if (word == kWordOpen)
@@ -83,8 +85,6 @@ void CQelvarDlg::OnKeyboardFound() {
     lighting_.currentProfile = active >= 0 ? active : 0;
     lighting_.LoadLightingModel(true);
     RefreshLightingPanel();
-    if (!options_.trayAvailable)
-        Open();
 }
 
 void CQelvarDlg::OnKeyboardProfileChanged() {
@@ -133,7 +133,7 @@ void CQelvarDlg::OnSetTrayIcon(int mode, int icon) {
 }
 
 void CQelvarDlg::OnHideWindow() {
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
 }
 
@@ -148,10 +148,11 @@ void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
 // ---- Commands ------------------------------------------------------------------------------
 
 void CQelvarDlg::Open() {
-    if (Device().lastReportedState.load() != 1 && options_.trayAvailable) {
+    if (Device().lastReportedState.load() != 1 && HasTray()) {
         Prompts().ShowMessage(GetText("MAIN_NO_DEVICE_PROMPT"));
         return;
     }
+    startedMinimised_ = false;
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
@@ -228,24 +229,63 @@ void CQelvarDlg::ExportProfile(const std::string& path) {
         Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
 }
 
+void CQelvarDlg::FillButtonMenu(QMenu& menu) {
+    menu.setObjectName("ButtonMenu");
+    auto add = [&](int command, const char* textKey) {
+        QAction* action = menu.addAction(QString::fromStdString(GetText(textKey)));
+        action->setData(command);
+        return action;
+    };
+    add(ID_IMPORT, "MENU_1");
+    add(ID_EXPORT, "MENU_2");
+    menu.addSeparator();
+    QAction* logIn = add(ID_START_AT_LOGIN, "MENU_AUTOSTART");
+    logIn->setCheckable(true);
+    logIn->setChecked(AutostartEnabled());
+    // Without a notification area this is the way to the about box.
+    add(ID_ABOUT, "MENU_3");
+}
+
 void CQelvarDlg::ShowButtonMenu() {
     QMenu menu(this);
-    menu.setObjectName("ButtonMenu");
-    QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
-    QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
-    QAction* chosen = menu.exec(QCursor::pos());
+    FillButtonMenu(menu);
+    // The command runs once the menu has closed, so that its dialogs do not open over it.
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        RunMenuCommand(chosen->data().toInt());
+}
+
+void CQelvarDlg::RunMenuCommand(int commandId) {
     const QString folder = QString::fromStdString(UserDataFolder());
-    if (chosen == import) {
-        QString file = QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
-        if (!file.isEmpty())
-            ImportProfile(file.toStdString());
-    } else if (chosen == exportAction) {
-        QFileDialog dialog(this, QString(), folder, kProfileFilter);
+    switch (commandId) {
+    case ID_IMPORT: {
+        QFileDialog dialog(nullptr, QString(), folder, ProfileFileFilter());
+        AttachToOwner(dialog, this);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            ImportProfile(dialog.selectedFiles().front().toStdString());
+        break;
+    }
+    case ID_EXPORT: {
+        QFileDialog dialog(nullptr, QString(), folder, ProfileFileFilter());
+        AttachToOwner(dialog, this);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("fwc")); // added before the overwrite question
         dialog.selectFile(QStringLiteral("profile.fwc"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             ExportProfile(dialog.selectedFiles().front().toStdString());
+        break;
+    }
+    case ID_START_AT_LOGIN:
+        SetStartAtLogIn(!AutostartEnabled());
+        break;
+    case ID_ABOUT:
+        ShowAbout();
+        break;
+    case ID_UPDATE:
+        emit firmwareUpdateRequested();
+        break;
+    default:
+        break;
     }
 }
 
@@ -290,6 +330,8 @@ void CQelvarDlg::ShutdownApplication() {
     if (about_)
         about_->close();
     shutdownDone_ = true;
+    if (trayWatch_)
+        trayWatch_->stop();
     if (tray_)
         tray_->hide();
     SetChangesPending(false);
@@ -332,7 +374,7 @@ void CQelvarDlg::HideOrEnd() {
     // one, a hidden window could not be found again, so closing it ends the program.
     if (shutdownDone_)
         return;
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
     else
         ShutdownApplication();
@@ -351,7 +393,7 @@ void CQelvarDlg::accept() { // OK
     if (shutdownDone_)
         return;
     Apply();
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
 }
 
