@@ -54,9 +54,7 @@ protected:
     }
     static void TearDownTestSuite() { prefixDir_.reset(); }
 
-    void SetUp() override {
-        ASSERT_EQ(installStatus_, 0) << installOutput_;
-    }
+    void SetUp() override { ASSERT_EQ(installStatus_, 0) << installOutput_; }
 
     static std::string Prefix() { return prefixDir_->Path(); }
     static std::string Installed(const std::string& relative) {
@@ -72,10 +70,10 @@ TEST_F(InstallTest, InstallsProgramsResourcesAndTheDesktopFiles) {
     const std::string programs = "lib/qelvar/"; // the prefix is not /usr: no multiarch folder
     for (const std::string& file : std::vector<std::string>{
              "bin/qelvar", "bin/qelvarctl", programs + "Lang0409.ini", programs + "Help/index.html",
-          programs + "Skins/Main.ini", programs + "icons/icon128.png",
-          "lib/udev/rules.d/70-qelvar.rules", "share/applications/qelvar.desktop",
-          "share/metainfo/org.qelvar.qelvar.metainfo.xml",
-          "share/icons/hicolor/scalable/apps/qelvar.svg"})
+             programs + "Skins/Main.ini", programs + "icons/icon128.png",
+             "lib/udev/rules.d/70-qelvar.rules", "share/applications/qelvar.desktop",
+             "share/metainfo/org.qelvar.qelvar.metainfo.xml",
+             "share/icons/hicolor/scalable/apps/qelvar.svg"})
         EXPECT_TRUE(fs::exists(Installed(file))) << file;
     for (uint32_t side : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
         const std::string icon = "share/icons/hicolor/" + std::to_string(side) + "x" +
@@ -96,8 +94,8 @@ TEST_F(InstallTest, TheDesktopsCheckersAcceptTheLauncherAndTheDescription) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "") << "warnings count too";
     const std::string text = ReadFileBytes(launcher);
-    for (const char* line : {"\nExec=qelvar\n", "\nIcon=qelvar\n",
-                             "\nCategories=Settings;HardwareSettings;\n"})
+    for (const char* line :
+         {"\nExec=qelvar\n", "\nIcon=qelvar\n", "\nCategories=Settings;HardwareSettings;\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     // The description, and with it the launcher and icon it names in the installed tree.
