@@ -284,6 +284,16 @@ void Qelvar_DlgComposite::SetModified(bool modified) {
 }
 
 void Qelvar_DlgComposite::ShowMode() {
+    // Fresh looks: a button the pointer was on when the dialog last closed never had the
+    // pointer leave it.
+    for (const LayoutEntry& entry : CompositeLayout().entries)
+        if (CPngButton* b = entry.kind == ControlKind::ImageButton
+                                ? controls_->Button(entry.controlId)
+                                : nullptr) {
+            const ButtonPictures pictures = controls_->PicturesOf(entry);
+            b->SetPictures(pictures.normal, pictures.hover, pictures.pressed, pictures.disabled,
+                           pictures.selected);
+        }
     for (int id : kNotInMacroEditMode)
         if (QWidget* w = controls_->Widget(id))
             w->setEnabled(!macroEditMode_);

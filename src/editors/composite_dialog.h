@@ -84,6 +84,7 @@ private:
     void PickKey();
     void OnKeyChosen();
     void SetModified(bool modified);
+    // The buttons' looks for this opening, and what macro-edit mode disables.
     void ShowMode();
     void Place();
     void CloseSteps();
