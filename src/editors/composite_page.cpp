@@ -1,5 +1,6 @@
 #include "editors/composite_page.h"
 
+#include "platform/language_texts.h"
 #include "skin/caption_style.h"
 #include "skin/skinned_controls.h"
 
@@ -14,6 +15,11 @@ void CompositePage::SetShown(bool shown) {
     for (int id : ControlIds())
         if (QWidget* w = controls_.Widget(id))
             w->setVisible(shown);
+}
+
+void CompositePage::SetLabel(int id, const std::string& key, int languageIndex) const {
+    if (auto* label = controls_.Get<QLabel>(id))
+        label->setText(QString::fromStdString(GetText(key, languageIndex)));
 }
 
 void StyleDialogField(QWidget* field, double pointSize) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -38,6 +39,9 @@ signals:
     void edited();
 
 protected:
+    // Sets a label's text to the language text of `key`.
+    void SetLabel(int id, const std::string& key, int languageIndex) const;
+
     SkinnedControls& controls_;
 };
 

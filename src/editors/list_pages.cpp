@@ -7,7 +7,6 @@
 #include "skin/skinned_controls.h"
 
 #include <QComboBox>
-#include <QLabel>
 
 namespace qelvar {
 
@@ -71,8 +70,7 @@ KeyAssignment ChoiceListPage::Result() const {
 }
 
 void ChoiceListPage::ApplyLanguage(int index) {
-    if (auto* hint = controls_.Get<QLabel>(hintId_))
-        hint->setText(QString::fromStdString(GetText(hintKey_, index)));
+    SetLabel(hintId_, hintKey_, index);
     if (auto* list = controls_.Get<QComboBox>(listId_))
         for (size_t i = 0; i < entries_; ++i)
             list->setItemText(int(i), QString::fromStdString(text_(i, index)));

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -115,13 +114,9 @@ KeyAssignment MacroPage::Result() const {
 
 void MacroPage::ApplyLanguage(int index) {
     languageIndex_ = index;
-    auto text = [&](int id, const char* key) {
-        if (auto* label = controls_.Get<QLabel>(id))
-            label->setText(QString::fromStdString(GetText(key, index)));
-    };
-    text(IDC_MACRO_NAMES_LABEL, "MACRO_NAME_SETTING");
-    text(IDC_RECORD_DELAYS_LABEL, "RECORD_DELAY");
-    text(IDC_CYCLES_LABEL, "MACRO_CYCLES");
+    SetLabel(IDC_MACRO_NAMES_LABEL, "MACRO_NAME_SETTING", index);
+    SetLabel(IDC_RECORD_DELAYS_LABEL, "RECORD_DELAY", index);
+    SetLabel(IDC_CYCLES_LABEL, "MACRO_CYCLES", index);
     for (const ActionButton& b : kActionButtons) {
         if (CPngButton* button = controls_.Button(b.id)) {
             const QString caption = QString::fromStdString(GetText(b.caption, index));

@@ -76,12 +76,8 @@ KeyAssignment SingleKeyPage::Result() const {
 
 void SingleKeyPage::ApplyLanguage(int index) {
     languageIndex_ = index;
-    auto text = [&](int id, const char* key) {
-        if (auto* label = controls_.Get<QLabel>(id))
-            label->setText(QString::fromStdString(GetText(key, index)));
-    };
-    text(IDC_CHOICE_KEYBOARD_LABEL, "IDS_MACRO_KB_KEY");
-    text(IDC_CHOICE_MOUSE_LABEL, "IDS_MACRO_MOU_KEY");
+    SetLabel(IDC_CHOICE_KEYBOARD_LABEL, "IDS_MACRO_KB_KEY", index);
+    SetLabel(IDC_CHOICE_MOUSE_LABEL, "IDS_MACRO_MOU_KEY", index);
     ShowHint();
     if (auto* list = controls_.Get<QComboBox>(IDC_MOUSE_LIST))
         for (size_t i = 0; i < std::size(kMouseChoices); ++i)
