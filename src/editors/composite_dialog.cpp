@@ -152,8 +152,7 @@ void Qelvar_DlgComposite::ConnectControls() {
         });
     }
     connect(keyPage_, &SingleKeyPage::keyChosen, this, &Qelvar_DlgComposite::OnKeyChosen);
-    for (CompositePage* page :
-         std::initializer_list<CompositePage*>{keyPage_, macroPage_, mediaPage_, functionPage_})
+    for (CompositePage* page : Pages())
         connect(page, &CompositePage::edited, this, [this] { SetModified(true); });
     connect(capture_, &KeyboardCapture::keyCaptured, keyPage_, &SingleKeyPage::Capture);
     connect(capture_, &KeyboardCapture::grabChanged, this,
@@ -180,8 +179,7 @@ bool Qelvar_DlgComposite::OnInitDialog() {
     }
     page_ = macroEditMode_ ? uint16_t(ASSIGN_MACRO) : loaded_.type;
     macroPage_->SetMacros(std::move(macros));
-    for (CompositePage* page :
-         std::initializer_list<CompositePage*>{keyPage_, macroPage_, mediaPage_, functionPage_})
+    for (CompositePage* page : Pages())
         page->Load(loaded_);
     ShowMode();
     ShowPage();
@@ -189,6 +187,10 @@ bool Qelvar_DlgComposite::OnInitDialog() {
     Place();
     ApplyLanguage(GetLanguageIndex());
     return true;
+}
+
+std::array<CompositePage*, 4> Qelvar_DlgComposite::Pages() const {
+    return {keyPage_, macroPage_, mediaPage_, functionPage_};
 }
 
 CompositePage* Qelvar_DlgComposite::PageFor(uint16_t page) const {
@@ -228,8 +230,7 @@ void Qelvar_DlgComposite::ShowPage() {
         capture_->Stop();
     keyPage_->SetGrabRefused(capture_->GrabRefused());
 
-    for (CompositePage* page :
-         std::initializer_list<CompositePage*>{keyPage_, macroPage_, mediaPage_, functionPage_})
+    for (CompositePage* page : Pages())
         if (page != shown)
             page->SetShown(false);
     shown->SetShown(true);
@@ -337,8 +338,7 @@ void Qelvar_DlgComposite::ApplyLanguage(int index) {
         apply->setText(text("PROFILE_APPLY"));
     if (auto* title = controls_->Get<QLabel>(IDC_TITLE))
         title->setText(text(macroEditMode_ ? "MACRO_EDIT_TISHI" : "KEY_SETTING_TISHI"));
-    for (CompositePage* page :
-         std::initializer_list<CompositePage*>{keyPage_, macroPage_, mediaPage_, functionPage_})
+    for (CompositePage* page : Pages())
         page->ApplyLanguage(index);
 }
 

@@ -11,6 +11,7 @@
 #include "model/key_assignment.h"
 #include "skin/base_dialog.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,7 @@ private:
     bool Build();
     bool ReportMissingPicture(const std::string& file);
     void ConnectControls();
+    std::array<CompositePage*, 4> Pages() const;
     CompositePage* PageFor(uint16_t page) const;
     void ShowPage();
     void SwitchPage(uint16_t page);
