@@ -256,6 +256,39 @@ TEST_F(CompositeDialogTest, WhatTheUsersActionsStore) {
          kSlotA,
          {ASSIGN_KEY, 0, 0x04F},
          false},
+        {"Clear forgets the captured key",
+         kButtonA,
+         false,
+         {ASSIGN_KEY, 0, 0x030},
+         {},
+         {},
+         [&] {
+             Click(IDC_CLEAR);
+             Click(IDC_CHOICE_KEYBOARD);
+         },
+         kSlotA,
+         {},
+         false},
+        {"a key's macro page selects the first macro",
+         kButtonA,
+         false,
+         {ASSIGN_KEY, 0, 0x003},
+         {},
+         {Macro(5, "Alpha"), Macro(3, "Beta")},
+         [&] { Click(IDC_PAGE_MACRO); },
+         kSlotA,
+         {ASSIGN_MACRO, 1, 5},
+         false},
+        {"a function the list does not hold, left alone",
+         kButtonA,
+         false,
+         {ASSIGN_FUNCTION, 0, 20},
+         {},
+         {},
+         nothing,
+         kSlotA,
+         {ASSIGN_FUNCTION, 0, 20},
+         false},
         {"a disabled key keeps its type and its selection flag",
          kButtonA,
          false,
@@ -352,6 +385,25 @@ TEST_F(CompositeDialogTest, NothingReachesTheImageBeforeApplyAndCancelDiscardsTh
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->OpenCount(), 0);
     EXPECT_EQ(Stored(kSlotA), (KeyAssignment{ASSIGN_KEY, 0, 0x030}));
+}
+
+TEST_F(CompositeDialogTest, EveryChangeEnablesApply) {
+    ASSERT_TRUE(Open(kButtonA));
+    const std::function<void()> changes[] = {
+        [&] { Click(IDC_PAGE_MEDIA); },
+        [&] { ChooseEntry(IDC_MEDIA_LIST, 4); },
+        [&] { Click(IDC_CLEAR); },
+        [&] { Click(IDC_CHOICE_MOUSE); },
+        [&] { ChooseEntry(IDC_MOUSE_LIST, 2); },
+    };
+    for (const auto& change : changes) {
+        ASSERT_FALSE(Control(IDC_COMPOSITE_APPLY)->isEnabled());
+        change();
+        EXPECT_TRUE(Control(IDC_COMPOSITE_APPLY)->isEnabled());
+        Click(IDC_COMPOSITE_APPLY);
+    }
+    EXPECT_EQ(Stored(kSlotA), (KeyAssignment{ASSIGN_KEY, 0, 0x173}));
+    EXPECT_EQ(host_.stored, 5);
 }
 
 TEST_F(CompositeDialogTest, TheKeyboardIsGrabbedOnlyWhileTheSingleKeyPageShows) {
