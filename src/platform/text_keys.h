@@ -30,11 +30,11 @@ inline constexpr const char* kTextKeys[] = {
     "MACRO_EDIT_TISHI", "MACRO_CYCLES", "RECORD_DELAY", "IDS_MACRO_KB_KEY", "IDS_MACRO_MOU_KEY",
     "A_TOP", "A_UP", "A_DOWN", "A_BOTTOM", "A_DELETE", "A_CLEAR", "A_RECORD", "MACRO_OK",
     "MACRO_CANCLE", "MACRO_KEYS_TISHI", "MACRO_ACTION_TISHI", "MACRO_DELAY_MS",
-    "COMPOSITE_PROMPT_OSK", "MACRO_ERR_MAX", "MACRO_NEW_PREFIX", "MACRO_ACTION_ERR_DELAY_MAX",
-    "MACRO_ACTION_ERR_MODIFY", "MACRO_ACTION_RECORD", "MACRO_ACTION_STOP_RECORD",
-    "MACRO_ACTION_CLEAR_CONFIRM", "MACRO_ACTION_RECORD_DELAY", "MACRO_DELETE_CONFIRM_OF_KEYS",
-    "KEY_PROMPT_SET", "KEY_PROMPT_SINGLE", "KEY_PROMPT_MACRO", "KEY_PROMPT_MEDIA",
-    "KEY_PROMPT_FUNCTION",
+    "COMPOSITE_PROMPT_OSK", "COMPOSITE_SKIN_MISSING", "SINGLE_STATIC_NO_GRAB", "KEY_PICKER_SEARCH",
+    "MACRO_ERR_MAX", "MACRO_NEW_PREFIX", "MACRO_ACTION_ERR_DELAY_MAX", "MACRO_ACTION_ERR_MODIFY",
+    "MACRO_ACTION_RECORD", "MACRO_ACTION_STOP_RECORD", "MACRO_ACTION_CLEAR_CONFIRM",
+    "MACRO_ACTION_RECORD_DELAY", "MACRO_DELETE_CONFIRM_OF_KEYS", "KEY_PROMPT_SET",
+    "KEY_PROMPT_SINGLE", "KEY_PROMPT_MACRO", "KEY_PROMPT_MEDIA", "KEY_PROMPT_FUNCTION",
     // Configuration transfer
     "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT",
     // Profiles
@@ -53,8 +53,8 @@ inline constexpr const char* kModeKeys[] = {"1",  "2",  "3",  "4",  "5",  "6",  
 // Texts of section "TEXT" used as a format with one number, and with one text (a path).
 inline constexpr const char* kNumberFormatTextKeys[] = {"UNKNOWN_KEY", "MACRO_ERR_MAX",
                                                         "MACRO_ACTION_ERR_DELAY_MAX"};
-inline constexpr const char* kPathFormatTextKeys[] = {"PROFILE_FORMAT_ERROR",
-                                                      "MAIN_ACCESS_DENIED_PROMPT",
-                                                      "MAIN_PROMPT_EXPORT", "MAIN_AUTOSTART_ERROR"};
+inline constexpr const char* kPathFormatTextKeys[] = {
+    "PROFILE_FORMAT_ERROR", "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT",
+    "COMPOSITE_SKIN_MISSING", "MAIN_AUTOSTART_ERROR"};
 
 } // namespace qelvar

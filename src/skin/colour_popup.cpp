@@ -1,8 +1,8 @@
 #include "skin/colour_popup.h"
 
 #include "skin/skin_colour.h"
+#include "skin/standard_dialogs.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -105,7 +105,7 @@ void ColourPopup::PickOther() {
     QWidget* owner = parentWidget();
     hide();
     QColor initial = current_ == kNoColour ? QColor(Qt::white) : ColourFromBgr(current_);
-    QColor chosen = QColorDialog::getColor(initial, owner);
+    QColor chosen = ChooseStandardColour(initial, owner);
     if (chosen.isValid())
         emit colourPicked(BgrFromColour(chosen), false);
     close();

@@ -3,6 +3,7 @@
 #include "platform/language_texts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +26,14 @@ QWidget* DialogOwner(QWidget* fallback) {
     if (QWidget* active = QApplication::activeWindow())
         return active;
     return fallback && fallback->isVisible() ? fallback : nullptr;
+}
+
+QColor ChooseStandardColour(const QColor& initial, QWidget* owner) {
+    QColorDialog dialog(initial);
+    AttachToOwner(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return QColor();
+    return dialog.selectedColor();
 }
 
 QString ProfileFileFilter() {

@@ -4,6 +4,7 @@
 // window of its own, kept above its owner and centred on it by the window system instead.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -17,6 +18,10 @@ void AttachToOwner(QWidget& dialog, const QWidget* owner);
 // The window a standard dialog should belong to: the active window of the program when it has
 // one, else `fallback` when it is shown, else none.
 QWidget* DialogOwner(QWidget* fallback);
+
+// The desktop's colour chooser over `owner`, starting at `initial`; an invalid colour when the
+// user cancelled.
+QColor ChooseStandardColour(const QColor& initial, QWidget* owner);
 
 // The filter of the profile file choosers: "Profile files (*.fwc)" and "All files (*)", with
 // the descriptions from the language file.

@@ -6,6 +6,7 @@
 #include "app/qt_user_prompts.h"
 #include "platform/autostart.h"
 #include "platform/language_texts.h"
+#include "skin/standard_dialogs.h"
 #include "support/temp_dir.h"
 #include "support/user_folders_sandbox.h"
 
@@ -67,9 +68,9 @@ struct SeenDialog {
     QStringList nameFilters;
 };
 
-// Runs `raise`, which opens a modal dialog, and looks at that dialog once it is up: the label
-// named `labelName` and, for a file chooser, its filters; then closes it.
-SeenDialog RaiseAndLook(const std::function<void()>& raise, const char* labelName) {
+// Runs `raise`, which opens a modal dialog, and looks at that dialog once it is up: its first
+// label with text and, for a file chooser, its filters; then closes it.
+SeenDialog RaiseAndLook(const std::function<void()>& raise) {
     SeenDialog seen;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -78,8 +79,11 @@ SeenDialog RaiseAndLook(const std::function<void()>& raise, const char* labelNam
             return;
         seen.seen = true;
         seen.childOfTheWindow = dialog->parentWidget() != nullptr;
-        if (auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(labelName)))
-            seen.contrast = DrawnTextContrast(*dialog, *label);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty()) {
+                seen.contrast = DrawnTextContrast(*dialog, *label);
+                break;
+            }
         if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
             seen.nameFilters = chooser->nameFilters();
         dialog->reject();
@@ -97,22 +101,21 @@ TEST_F(MainWindowTest, StandardDialogsOverTheSkinnedWindowAreReadable) {
     const struct {
         const char* what;
         std::function<void()> raise;
-        const char* label;
     } cases[] = {
-        {"a message", [&] { prompts.ShowMessage(text, false); }, "qt_msgbox_label"},
-        {"a question", [&] { prompts.AskYesNo(text); }, "qt_msgbox_label"},
-        {"the import chooser", [&] { window_->RunMenuCommand(ID_IMPORT); }, "fileNameLabel"},
-        {"the export chooser", [&] { window_->RunMenuCommand(ID_EXPORT); }, "fileNameLabel"},
+        {"a message", [&] { prompts.ShowMessage(text, false); }},
+        {"a question", [&] { prompts.AskYesNo(text); }},
+        {"the import chooser", [&] { window_->RunMenuCommand(ID_IMPORT); }},
+        {"the export chooser", [&] { window_->RunMenuCommand(ID_EXPORT); }},
+        {"the colour chooser", [&] { ChooseStandardColour(Qt::red, window_.get()); }},
     };
     for (const auto& c : cases) {
-        const SeenDialog seen = RaiseAndLook(c.raise, c.label);
+        const SeenDialog seen = RaiseAndLook(c.raise);
         ASSERT_TRUE(seen.seen) << c.what;
         // Not a child of the skinned window, so that the skin's style does not reach it.
         EXPECT_FALSE(seen.childOfTheWindow) << c.what;
         EXPECT_GE(seen.contrast, 4.5) << c.what;
     }
-    const SeenDialog chooser =
-        RaiseAndLook([&] { window_->RunMenuCommand(ID_IMPORT); }, "fileNameLabel");
+    const SeenDialog chooser = RaiseAndLook([&] { window_->RunMenuCommand(ID_IMPORT); });
     EXPECT_EQ(chooser.nameFilters, (QStringList{"Profile files (*.fwc)", "All files (*)"}));
     EXPECT_TRUE(window_->isVisible());
 }
