@@ -132,10 +132,14 @@ bool CQelvarDlg::OnInitDialog() {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (startedMinimised_)
-                    showMinimized();
-                else
+                if (!startedMinimised_) {
                     Open();
+                    return;
+                }
+                // Shown first and minimised once it is on the screen: not every window
+                // manager, and no Wayland compositor, starts a window minimised.
+                minimiseWhenShown_ = true;
+                show();
             },
             Qt::QueuedConnection);
         WatchForTray();
@@ -291,8 +295,11 @@ void CQelvarDlg::WatchForTray() {
         CreateTrayIcon();
         // A window that was only minimised because it had nowhere else to start goes where a
         // start at log-in puts it.
-        if (startedMinimised_ && isMinimized())
+        if (startedMinimised_ && isMinimized()) {
             hide();
+            // Opened from there, it comes back where it was, not placed anew.
+            setAttribute(Qt::WA_Moved, true);
+        }
         startedMinimised_ = false;
     });
     trayWatch_->start();

@@ -168,6 +168,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void accept() override;
@@ -209,6 +210,7 @@ private:
     std::string webLink_;
     std::map<int, std::string> webAddresses_; // of the web site buttons, by control id
     bool startedMinimised_ = false;           // "/Start" without a notification area
+    bool minimiseWhenShown_ = false;          // ... and not yet minimised
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;

@@ -256,9 +256,16 @@ void CQelvarDlg::ShowButtonMenu() {
 
 void CQelvarDlg::RunMenuCommand(int commandId) {
     const QString folder = QString::fromStdString(UserDataFolder());
+    // A chooser's title is its menu item's text, without the dots that say a dialog follows.
+    auto title = [](const char* textKey) {
+        QString text = QString::fromStdString(GetText(textKey)).trimmed();
+        while (text.endsWith('.') || text.endsWith(QChar(0x2026)))
+            text.chop(1);
+        return text;
+    };
     switch (commandId) {
     case ID_IMPORT: {
-        QFileDialog dialog(nullptr, QString(), folder, ProfileFileFilter());
+        QFileDialog dialog(nullptr, title("MENU_1"), folder, ProfileFileFilter());
         AttachToOwner(dialog, this);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -266,7 +273,7 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
         break;
     }
     case ID_EXPORT: {
-        QFileDialog dialog(nullptr, QString(), folder, ProfileFileFilter());
+        QFileDialog dialog(nullptr, title("MENU_2"), folder, ProfileFileFilter());
         AttachToOwner(dialog, this);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("fwc")); // added before the overwrite question
@@ -378,6 +385,20 @@ void CQelvarDlg::HideOrEnd() {
         hide();
     else
         ShutdownApplication();
+}
+
+void CQelvarDlg::paintEvent(QPaintEvent* event) {
+    CBaseDialog::paintEvent(event);
+    if (minimiseWhenShown_) {
+        minimiseWhenShown_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (startedMinimised_)
+                    showMinimized();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CQelvarDlg::closeEvent(QCloseEvent* event) {
