@@ -5,6 +5,8 @@
 #include "app/app_icons.h"
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
+#include "editors/profile_manager_dialog.h"
+#include "editors/update_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
@@ -51,6 +53,7 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
         std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(), SkinFolder());
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
+    CreateDialogs();
     // A window that lives in the notification area is not in the task bar until it is opened.
     if (options_.trayAvailable)
         setWindowFlag(Qt::Tool, true);

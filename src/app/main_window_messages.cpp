@@ -233,6 +233,8 @@ void CQelvarDlg::ShowButtonMenu() {
     menu.setObjectName("ButtonMenu");
     QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
     QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
+    QAction* update = menu.addAction(QString::fromStdString(GetText("MENU_4")));
+    connect(update, &QAction::triggered, this, [this] { emit firmwareUpdateRequested(); });
     QAction* chosen = menu.exec(QCursor::pos());
     const QString folder = QString::fromStdString(UserDataFolder());
     if (chosen == import) {

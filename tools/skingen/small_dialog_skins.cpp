@@ -52,7 +52,8 @@ Scene BuildUpdateScene() {
         DrawDivider(p, 16, size.width() - 16, 195.5);
     });
     scene.Place("CONTROL_UPStatic", QRect(26, 110, 362, 28));
-    scene.Place("CONTROL_UPCombox", QRect(16, 150, 380, 26));
+    scene.Place("CONTROL_UPCombox", QRect(16, 150, 380, 26)); // never shown
+    scene.Place("CONTROL_BACKUPStatic", QRect(16, 148, 488, 40));
     scene.Add(
         {"CONTROL_OPENButton", QRect(404, 106, 100, 36), IconLabelButton(Icon::Folder, "Browse")});
     scene.Add({"CONTROL_BACKUPButton", QRect(16, 208, 128, 36),
