@@ -234,7 +234,6 @@ void CQelvarDlg::ShowButtonMenu() {
     QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
     QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
     QAction* update = menu.addAction(QString::fromStdString(GetText("MENU_4")));
-    connect(update, &QAction::triggered, this, [this] { emit firmwareUpdateRequested(); });
     QAction* chosen = menu.exec(QCursor::pos());
     const QString folder = QString::fromStdString(UserDataFolder());
     if (chosen == import) {
@@ -248,6 +247,8 @@ void CQelvarDlg::ShowButtonMenu() {
         dialog.selectFile(QStringLiteral("profile.fwc"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             ExportProfile(dialog.selectedFiles().front().toStdString());
+    } else if (chosen == update) {
+        emit firmwareUpdateRequested();
     }
 }
 
