@@ -23,6 +23,10 @@ struct Column {
     const char* textKey;
     int width;
 };
+// The selected row in a deep accent, so that a checked box (accent-filled) stays visible in it.
+constexpr const char* kListStyle =
+    "QTreeView::item:selected { background: #5a3612; color: #e6e8eb; }";
+
 constexpr Column kColumns[] = {
     {"PROFILE_COLUMN_ACTIVE", 60}, {"PROFILE_COLUMN_NAME", 120}, {"PROFILE_COLUMN_PATH", 230}};
 
@@ -78,6 +82,10 @@ void CQelvar_DlgProfile::BuildControls() {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setAlternatingRowColors(true); // rows told apart, as grid lines would
+        list->setAllColumnsShowFocus(true);
+        list->setTextElideMode(Qt::ElideMiddle); // a long folder keeps its end in view
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setStyleSheet(kListStyle);
         connect(list, &QTreeWidget::itemChanged, this, &CQelvar_DlgProfile::OnItemChanged);
     }
     auto on = [this](int id, auto handler) {
