@@ -1,9 +1,22 @@
 #include "editors/file_chooser.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileDialog>
 
 namespace qelvar {
+
+FileChoiceRequest ProfileFileChoice(FileChooserMode mode, const std::string& name) {
+    EnsureUserDataFolder();
+    FileChoiceRequest request;
+    request.mode = mode;
+    request.folder = UserDataFolder();
+    request.name = name;
+    request.filter = kProfileFileFilter;
+    request.defaultSuffix = kProfileFileSuffix;
+    return request;
+}
 
 std::optional<std::string> QtFileChooser::Choose(QWidget* parent,
                                                  const FileChoiceRequest& request) {

@@ -26,6 +26,9 @@ struct FileChoiceRequest {
     std::string defaultSuffix; // added to a typed name without an extension
 };
 
+// A choice of a profile file, starting in the user data folder (made first when missing).
+FileChoiceRequest ProfileFileChoice(FileChooserMode mode, const std::string& name = {});
+
 class FileChooser {
 public:
     virtual ~FileChooser() = default;

@@ -8,10 +8,8 @@
 #include "profiles/configuration_view.h"
 #include "profiles/profile_file.h"
 #include "skin/png_button.h"
-#include "skin/skin_style.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <iterator>
@@ -33,10 +31,8 @@ constexpr Column kColumns[] = {
 } // namespace
 
 CQelvar_DlgProfile::CQelvar_DlgProfile(DialogServices& services, QWidget* parent)
-    : CBaseDialog(131, parent, GetProgramPaths().profileSkinFile, GetProgramPaths().skinFolder),
-      services_(services) {
+    : CEditorDialog(131, ProfileLayout(), GetProgramPaths().profileSkinFile, services, parent) {
     setObjectName("ProfileManager");
-    controls_ = std::make_unique<SkinnedControls>(*this, ProfileLayout(), SkinFile(), SkinFolder());
 }
 
 CQelvar_DlgProfile::~CQelvar_DlgProfile() = default;
@@ -46,14 +42,8 @@ QTreeWidget* CQelvar_DlgProfile::List() const {
 }
 
 bool CQelvar_DlgProfile::OnInitDialog() {
-    if (!CBaseDialog::OnInitDialog())
+    if (!CEditorDialog::OnInitDialog())
         return false;
-    if (!built_) {
-        BuildControls();
-        if (!controls_->AllPicturesLoaded())
-            return false; // the reason has been written to stderr
-        built_ = true;
-    }
     setWindowTitle(QString::fromStdString(GetText("PROFILE_MANAGER_CAPTION")));
     if (QTreeWidget* list = List()) {
         QStringList captions;
@@ -68,9 +58,7 @@ bool CQelvar_DlgProfile::OnInitDialog() {
     return true;
 }
 
-void CQelvar_DlgProfile::BuildControls() {
-    setStyleSheet(SkinStyleSheet());
-    controls_->Build(size());
+void CQelvar_DlgProfile::WireControls() {
     if (QTreeWidget* list = List()) {
         list->setColumnCount(int(std::size(kColumns)));
         for (int c = 0; c < int(std::size(kColumns)); ++c)
@@ -88,16 +76,12 @@ void CQelvar_DlgProfile::BuildControls() {
         list->setStyleSheet(kListStyle);
         connect(list, &QTreeWidget::itemChanged, this, &CQelvar_DlgProfile::OnItemChanged);
     }
-    auto on = [this](int id, auto handler) {
-        if (CPngButton* b = controls_->Button(id))
-            connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    on(IDC_PROFILE_ADD, [this] { Add(); });
-    on(IDC_PROFILE_LOAD, [this] { Load(); });
-    on(IDC_PROFILE_DELETE, [this] { Delete(); });
-    on(IDC_PROFILE_APPLY, [this] { Apply(); });
-    on(IDC_PROFILE_OK, [this] { accept(); });
-    on(IDC_PROFILE_CANCEL, [this] { reject(); });
+    OnClicked(IDC_PROFILE_ADD, [this] { Add(); });
+    OnClicked(IDC_PROFILE_LOAD, [this] { Load(); });
+    OnClicked(IDC_PROFILE_DELETE, [this] { Delete(); });
+    OnClicked(IDC_PROFILE_APPLY, [this] { Apply(); });
+    OnClicked(IDC_PROFILE_OK, [this] { accept(); });
+    OnClicked(IDC_PROFILE_CANCEL, [this] { reject(); });
 }
 
 void CQelvar_DlgProfile::ShowRows(int selectRow) {
@@ -161,14 +145,8 @@ void CQelvar_DlgProfile::AddRow(const std::string& path) {
 }
 
 void CQelvar_DlgProfile::Add() {
-    EnsureUserDataFolder();
-    FileChoiceRequest request;
-    request.mode = FileChooserMode::kSave;
-    request.folder = UserDataFolder();
-    request.name = GetText("PROFILE_NEW");
-    request.filter = kProfileFileFilter;
-    request.defaultSuffix = kProfileFileSuffix;
-    std::optional<std::string> path = services_.files->Choose(this, request);
+    std::optional<std::string> path = services_.files->Choose(
+        this, ProfileFileChoice(FileChooserMode::kSave, GetText("PROFILE_NEW")));
     if (!path)
         return;
     // A row for a file that was never made would only fail later, on Apply.
@@ -180,13 +158,8 @@ void CQelvar_DlgProfile::Add() {
 }
 
 void CQelvar_DlgProfile::Load() {
-    EnsureUserDataFolder();
-    FileChoiceRequest request;
-    request.mode = FileChooserMode::kOpen;
-    request.folder = UserDataFolder();
-    request.filter = kProfileFileFilter;
-    request.defaultSuffix = kProfileFileSuffix;
-    if (std::optional<std::string> path = services_.files->Choose(this, request))
+    if (std::optional<std::string> path =
+            services_.files->Choose(this, ProfileFileChoice(FileChooserMode::kOpen)))
         AddRow(*path); // read and checked only when it is applied
 }
 
@@ -211,23 +184,13 @@ bool CQelvar_DlgProfile::Apply() {
 void CQelvar_DlgProfile::accept() {
     if (ApplyEnabled() && !Apply())
         return;
-    CBaseDialog::accept();
+    CEditorDialog::accept();
 }
 
 void CQelvar_DlgProfile::done(int result) {
     if (openCount_ > 0)
         --openCount_;
-    CBaseDialog::done(result);
-}
-
-void CQelvar_DlgProfile::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        if (services_.showHelp)
-            services_.showHelp();
-        event->accept();
-        return;
-    }
-    CBaseDialog::keyPressEvent(event);
+    CEditorDialog::done(result);
 }
 
 } // namespace qelvar

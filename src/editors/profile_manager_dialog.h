@@ -5,12 +5,8 @@
 // keyboard.
 #pragma once
 
-#include "editors/dialog_services.h"
+#include "editors/editor_dialog.h"
 #include "editors/profile_manager_rows.h"
-#include "skin/base_dialog.h"
-#include "skin/skinned_controls.h"
-
-#include <memory>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -28,7 +24,7 @@ enum ProfileManagerControl : int {
     IDC_PROFILE_APPLY = 1012,
 };
 
-class CQelvar_DlgProfile : public CBaseDialog {
+class CQelvar_DlgProfile : public CEditorDialog {
     Q_OBJECT
 
 public:
@@ -52,28 +48,21 @@ public:
     bool Apply();
 
     // For tests: the parts of the dialog.
-    SkinnedControls& Controls() { return *controls_; }
     QTreeWidget* List() const;
     const ProfileRows& Rows() const { return rows_; }
 
     void accept() override; // OK: Apply, then close
     void done(int result) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void BuildControls();
+    void WireControls() override;
     void ShowRows(int selectRow);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void SetApplyEnabled(bool enabled);
     void AddRow(const std::string& path);
 
-    DialogServices& services_;
-    std::unique_ptr<SkinnedControls> controls_;
     ProfileRows rows_;
     int openCount_ = 0;
-    bool built_ = false;
     bool filling_ = false; // the list is being filled: check changes are not the user's
 };
 

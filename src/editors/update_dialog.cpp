@@ -8,10 +8,7 @@
 #include "platform/user_prompts.h"
 #include "profiles/backup_file.h"
 #include "profiles/profile_file.h"
-#include "skin/png_button.h"
-#include "skin/skin_style.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 #include <sys/stat.h>
@@ -35,23 +32,15 @@ bool IsFolder(const std::string& path) {
 } // namespace
 
 CQelvar_DlgUpdate::CQelvar_DlgUpdate(DialogServices& services, QWidget* parent)
-    : CBaseDialog(149, parent, GetProgramPaths().updateSkinFile, GetProgramPaths().skinFolder),
-      services_(services) {
+    : CEditorDialog(149, UpdateLayout(), GetProgramPaths().updateSkinFile, services, parent) {
     setObjectName("UpdateDialog");
-    controls_ = std::make_unique<SkinnedControls>(*this, UpdateLayout(), SkinFile(), SkinFolder());
 }
 
 CQelvar_DlgUpdate::~CQelvar_DlgUpdate() = default;
 
 bool CQelvar_DlgUpdate::OnInitDialog() {
-    if (!CBaseDialog::OnInitDialog())
+    if (!CEditorDialog::OnInitDialog())
         return false;
-    if (!built_) {
-        BuildControls();
-        if (!controls_->AllPicturesLoaded())
-            return false; // the reason has been written to stderr
-        built_ = true;
-    }
     setWindowTitle(QString::fromStdString(GetText("UPDATE_CAPTION")));
     Select(selected_);
     automaticBackup_.clear();
@@ -59,22 +48,16 @@ bool CQelvar_DlgUpdate::OnInitDialog() {
     return true;
 }
 
-void CQelvar_DlgUpdate::BuildControls() {
-    setStyleSheet(SkinStyleSheet());
-    controls_->Build(size());
+void CQelvar_DlgUpdate::WireControls() {
     for (int id : {IDC_UPDATE_PATH, IDC_UPDATE_BACKUP_NOTE})
         if (auto* label = controls_->Get<QLabel>(id)) {
             label->setWordWrap(true);
             label->setTextFormat(Qt::PlainText);
         }
-    auto on = [this](int id, auto handler) {
-        if (CPngButton* b = controls_->Button(id))
-            connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    on(IDC_UPDATE_OPEN, [this] { Open(); });
-    on(IDC_UPDATE_BACKUP, [this] { Backup(); });
-    on(IDC_UPDATE_START, [this] { Update(); });
-    on(IDC_UPDATE_CANCEL, [this] { CancelUpdate(); });
+    OnClicked(IDC_UPDATE_OPEN, [this] { Open(); });
+    OnClicked(IDC_UPDATE_BACKUP, [this] { Backup(); });
+    OnClicked(IDC_UPDATE_START, [this] { Update(); });
+    OnClicked(IDC_UPDATE_CANCEL, [this] { CancelUpdate(); });
 }
 
 void CQelvar_DlgUpdate::Select(const std::string& program) {
@@ -102,13 +85,8 @@ void CQelvar_DlgUpdate::Open() {
 }
 
 void CQelvar_DlgUpdate::Backup() {
-    EnsureUserDataFolder();
-    FileChoiceRequest request;
-    request.mode = FileChooserMode::kSave;
-    request.folder = UserDataFolder();
-    request.filter = kProfileFileFilter;
-    request.defaultSuffix = kProfileFileSuffix;
-    std::optional<std::string> path = services_.files->Choose(this, request);
+    std::optional<std::string> path =
+        services_.files->Choose(this, ProfileFileChoice(FileChooserMode::kSave));
     if (!path)
         return;
     // Written beside the target and renamed over it: a failure leaves an older file whole.
@@ -162,23 +140,13 @@ bool CQelvar_DlgUpdate::Update() {
         Tell("UPDATE_START_FAILED", program);
         return false;
     }
-    CBaseDialog::accept();
+    CEditorDialog::accept();
     return true;
 }
 
 void CQelvar_DlgUpdate::CancelUpdate() {
     Select(std::string());
     reject();
-}
-
-void CQelvar_DlgUpdate::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        if (services_.showHelp)
-            services_.showHelp();
-        event->accept();
-        return;
-    }
-    CBaseDialog::keyPressEvent(event);
 }
 
 } // namespace qelvar

@@ -4,11 +4,8 @@
 // configuration is saved to a time-stamped backup in the user data folder.
 #pragma once
 
-#include "editors/dialog_services.h"
-#include "skin/base_dialog.h"
-#include "skin/skinned_controls.h"
+#include "editors/editor_dialog.h"
 
-#include <memory>
 #include <string>
 
 class QLabel;
@@ -26,7 +23,7 @@ enum UpdateDialogControl : int {
     IDC_UPDATE_BACKUP_NOTE = 1183,
 };
 
-class CQelvar_DlgUpdate : public CBaseDialog {
+class CQelvar_DlgUpdate : public CEditorDialog {
     Q_OBJECT
 
 public:
@@ -48,25 +45,16 @@ public:
     // The automatic backup of the last Update, empty when none was made.
     const std::string& AutomaticBackup() const { return automaticBackup_; }
 
-    // For tests: the parts of the dialog.
-    SkinnedControls& Controls() { return *controls_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void BuildControls();
+    void WireControls() override;
     void Select(const std::string& program);
     void ShowBackupNote(const std::string& text);
     // Saves the keyboard's configuration before the boot request; false when the user would
     // rather not go on without one.
     bool MakeAutomaticBackup();
 
-    DialogServices& services_;
-    std::unique_ptr<SkinnedControls> controls_;
     std::string selected_;
     std::string automaticBackup_;
-    bool built_ = false;
 };
 
 } // namespace qelvar
