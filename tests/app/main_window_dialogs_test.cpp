@@ -35,6 +35,7 @@ TEST_F(MainWindowTest, ProfileButtonOpensTheManagerWhichFollowsTheKeyboardAndClo
     CQelvar_DlgProfile& manager = window_->ProfileManager();
     int rowsShown = 0;
     std::vector<int> checkedAfterKey;
+    bool askedWithChanges = false;
     bool closedByRemoval = false;
     // Runs inside the manager's modal loop.
     QTimer::singleShot(0, [&] {
@@ -42,6 +43,10 @@ TEST_F(MainWindowTest, ProfileButtonOpensTheManagerWhichFollowsTheKeyboardAndClo
         keyboard_->PressProfileKey(2); // the profile key on the keyboard
         WaitFor([&] { return CheckedRows(manager) == std::vector<int>{2}; });
         checkedAfterKey = CheckedRows(manager);
+        // With a change of its own in the manager, the switch asks first.
+        manager.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        keyboard_->PressProfileKey(1);
+        askedWithChanges = WaitFor([&] { return !prompts_->questions.empty(); });
         keyboard_->Unplug();
         closedByRemoval = WaitFor([&] { return !manager.isVisible(); });
         if (!closedByRemoval)
@@ -50,6 +55,8 @@ TEST_F(MainWindowTest, ProfileButtonOpensTheManagerWhichFollowsTheKeyboardAndClo
     ButtonNamed("FUNC_PROFILES")->click();
     EXPECT_EQ(rowsShown, 3);
     EXPECT_EQ(checkedAfterKey, std::vector<int>{2});
+    EXPECT_TRUE(askedWithChanges);
+    EXPECT_EQ(prompts_->questions.front(), GetText("PROFILE_SELECT_PROMPT"));
     EXPECT_TRUE(closedByRemoval);
     EXPECT_FALSE(manager.IsOpen());
 }

@@ -212,6 +212,25 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
                                      "MAIN_PROMPT_EXPORT", files_.File("no-such-folder/new.fwc"))});
 }
 
+TEST(ProfileRowsTest, ACheckedRowKeepsItsMeaningWhenRowsAboveItGo) {
+    ProfileRows rows;
+    rows.Reset(-1); // active profile unknown: nothing checked
+    EXPECT_EQ(ApplyActionOf(rows).kind, ProfileApplyKind::kReload);
+    rows.AddFile("/data/mine.fwc");
+    rows.SetChecked(2, true);
+    EXPECT_EQ(rows.Remove(0), 0);
+    EXPECT_EQ(rows.CheckedRow(), 1);
+    ProfileApplyAction action = ApplyActionOf(rows);
+    EXPECT_EQ(action.kind, ProfileApplyKind::kActivate);
+    EXPECT_EQ(action.profile, 2); // the profile of the row, not its new position
+    rows.SetChecked(2, true);
+    action = ApplyActionOf(rows);
+    EXPECT_EQ(action.kind, ProfileApplyKind::kLoadFile);
+    EXPECT_EQ(action.path, "/data/mine.fwc");
+    EXPECT_EQ(rows.Remove(2), 1);
+    EXPECT_EQ(rows.CheckedRow(), -1);
+}
+
 TEST_F(ProfileManagerTest, ACheckedKeyboardProfileBecomesActiveOnApply) {
     Open();
     Check(2);
