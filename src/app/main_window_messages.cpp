@@ -8,6 +8,7 @@
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "device/main_window_messages.h"
+#include "editors/file_chooser.h"
 #include "model/lighting.h"
 #include "platform/autostart.h"
 #include "platform/language_texts.h"
@@ -17,13 +18,11 @@
 #include "profiles/config_transfer.h"
 #include "skin/clickable_picture.h"
 #include "skin/skin_pictures.h"
-#include "skin/standard_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -238,6 +237,7 @@ void CQelvarDlg::FillButtonMenu(QMenu& menu) {
     };
     add(ID_IMPORT, "MENU_1");
     add(ID_EXPORT, "MENU_2");
+    add(ID_UPDATE, "MENU_4");
     menu.addSeparator();
     QAction* logIn = add(ID_START_AT_LOGIN, "MENU_AUTOSTART");
     logIn->setCheckable(true);
@@ -255,33 +255,23 @@ void CQelvarDlg::ShowButtonMenu() {
 }
 
 void CQelvarDlg::RunMenuCommand(int commandId) {
-    const QString folder = QString::fromStdString(UserDataFolder());
     // A chooser's title is its menu item's text, without the dots that say a dialog follows.
-    auto title = [](const char* textKey) {
-        QString text = QString::fromStdString(GetText(textKey)).trimmed();
-        while (text.endsWith('.') || text.endsWith(QChar(0x2026)))
-            text.chop(1);
-        return text;
+    auto choose = [this](FileChooserMode mode, const char* titleKey, const std::string& name) {
+        FileChoiceRequest request = ProfileFileChoice(mode, name);
+        request.title = GetText(titleKey);
+        while (!request.title.empty() && request.title.back() == '.')
+            request.title.pop_back();
+        return services_.files->Choose(this, request);
     };
     switch (commandId) {
-    case ID_IMPORT: {
-        QFileDialog dialog(nullptr, title("MENU_1"), folder, ProfileFileFilter());
-        AttachToOwner(dialog, this);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            ImportProfile(dialog.selectedFiles().front().toStdString());
+    case ID_IMPORT:
+        if (auto file = choose(FileChooserMode::kOpen, "MENU_1", std::string()))
+            ImportProfile(*file);
         break;
-    }
-    case ID_EXPORT: {
-        QFileDialog dialog(nullptr, title("MENU_2"), folder, ProfileFileFilter());
-        AttachToOwner(dialog, this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("fwc")); // added before the overwrite question
-        dialog.selectFile(QStringLiteral("profile.fwc"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            ExportProfile(dialog.selectedFiles().front().toStdString());
+    case ID_EXPORT:
+        if (auto file = choose(FileChooserMode::kSave, "MENU_2", "profile.fwc"))
+            ExportProfile(*file);
         break;
-    }
     case ID_START_AT_LOGIN:
         SetStartAtLogIn(!AutostartEnabled());
         break;
