@@ -7,14 +7,13 @@ set(CPACK_PACKAGE_NAME qelvar)
 set(CPACK_PACKAGE_VENDOR qelvar)
 set(CPACK_PACKAGE_CONTACT "qelvar maintainers <maintainers@qelvar.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration utility for the Z713RGB V2 gaming keyboard")
+# The first line of the package's description is the summary above; CPack indents the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "configuration utility for the Z713RGB V2 gaming keyboard
- qelvar configures the Korvalin Z713RGB V2 gaming keyboard (126 and 128 keys)
- over USB HID: key functions, macros stored in the keyboard, lighting of the
- three on-board profiles, report rate, and backups as profile files. It lives
- in the notification area; qelvarctl does the same from the command line.
- A built-in virtual keyboard (--virtual) lets everything be tried without the
- hardware.")
+    "qelvar configures the Korvalin Z713RGB V2 gaming keyboard (126 and 128 keys)
+over USB HID: key functions, macros stored in the keyboard, the report rate of
+the three on-board profiles, and backups as profile files. It lives in the
+notification area; qelvarctl does the same from the command line. A built-in
+virtual keyboard (--virtual) lets everything be tried without the hardware.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
