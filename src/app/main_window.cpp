@@ -298,7 +298,8 @@ void CQelvarDlg::WatchForTray() {
         CreateTrayIcon();
         // A window that was only minimised because it had nowhere else to start goes where a
         // start at log-in puts it.
-        if (startedMinimised_ && isMinimized()) {
+        if (startedMinimised_ && (isMinimized() || minimiseWhenShown_)) {
+            minimiseWhenShown_ = false;
             hide();
             // Opened from there, it comes back where it was, not placed anew.
             setAttribute(Qt::WA_Moved, true);
