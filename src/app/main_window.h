@@ -4,11 +4,11 @@
 // where the configuration is applied, profiles are switched and files imported and exported.
 #pragma once
 
+#include "app/lighting_panel.h"
 #include "app/qt_main_window_contact.h"
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
-#include "model/lighting.h"
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
@@ -28,6 +28,7 @@ namespace qelvar {
 
 class CAboutDlg;
 class CPngButton;
+class ColourChooser;
 class SingleInstance;
 
 struct MainWindowOptions {
@@ -57,10 +58,6 @@ enum MainWindowControl : int {
     IDC_PROFILE1 = 1135,
     IDC_DEFAULT = 1138,
     IDC_MENU = 1139,
-    IDC_REPORT1 = 1147,
-    IDC_REPORT2 = 1168,
-    IDC_REPORT3 = 1169,
-    IDC_REPORT4 = 1170,
     IDC_PROGRESS = 1177,
     IDC_SITE = 1219,
     IDC_SOCIAL1 = 1220,
@@ -76,7 +73,10 @@ enum MainWindowCommand : int {
     ID_UPDATE = 32780,
 };
 
-class CQelvarDlg : public CBaseDialog, public MainWindowHandler, public ConfigurationView {
+class CQelvarDlg : public CBaseDialog,
+                   public MainWindowHandler,
+                   public ConfigurationView,
+                   public LightingPanelHost {
     Q_OBJECT
 
 public:
@@ -94,13 +94,14 @@ public:
     void Apply();
     void SelectProfile(int profile);
     void RestoreDefaults();
-    void SetReportRate(int rate);
     void ToggleFlip();
     void ImportProfile(const std::string& path);
     void ExportProfile(const std::string& path);
     void ShowHelp();
     void ShowAbout();
-    // The key buttons' click in the key-assignment view: edit that key's function.
+    // A key button's click: in the lighting view the panel paints the key, otherwise the key's
+    // function is edited (OpenForKey).
+    void KeyClicked(int buttonId);
     void OpenForKey(int buttonId);
 
     // MainWindowHandler
@@ -111,7 +112,7 @@ public:
     void OnShowMessage(const std::string& textKey) override;
     void OnKeyboardAccessDenied(const std::string& path) override;
 
-    // ConfigurationView
+    // ConfigurationView and LightingPanelHost
     bool ChangesPending() const override;
     void SetChangesPending(bool pending) override;
     void ShowKeyAssignments() override;
@@ -121,7 +122,9 @@ public:
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }
     QtMainWindowContact& Contact() { return *contact_; }
-    LightingModel& Lighting() { return lighting_; }
+    LightingPanel& Lighting() { return *panel_; }
+    // What the colour buttons' "other" asks (null: the standard colour dialog); kept, not owned.
+    void SetColourChooser(ColourChooser* chooser);
     QSystemTrayIcon* Tray() const { return tray_; }
     QMenu* TrayMenu() const { return trayMenu_; }
     int TrayIconShown() const { return trayState_.Shown(); }
@@ -156,7 +159,7 @@ private:
     void CreateTray();
     void ApplyLanguage(int languageIndex);
     void ApplyFlipSetting();
-    void RefreshLightingPanel();
+    std::vector<KeyButtonSlot> KeyButtonSlots() const;
     void OnKeyboardFound();
     void OnKeyboardProfileChanged();
     void MarkActiveProfile(int profile);
@@ -172,7 +175,8 @@ private:
     std::unique_ptr<QtMainWindowContact> contact_;
     std::unique_ptr<KeyEventListener> listener_;
     std::unique_ptr<PresenceWatcher> watcher_;
-    LightingModel lighting_;
+    LightingPanel* panel_ = nullptr;
+    std::unique_ptr<ColourChooser> standardChooser_;
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;

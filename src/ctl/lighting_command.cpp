@@ -3,7 +3,6 @@
 
 #include "model/lighting.h"
 #include "platform/language_texts.h"
-#include "platform/paths.h"
 
 #include <cstdio>
 #include <ostream>
@@ -89,24 +88,23 @@ int RunLighting(Context& ctx) {
     if (!ConnectKeyboard(ctx))
         return kExitFailure;
     LightingModel model;
-    model.settingsFile = SettingsFile();
+    LightingWriter writer(model);
     int active = GetActiveProfile();
     if (active < 0)
         return Fail(ctx, "no answer: the active profile could not be read");
     model.currentProfile = profile >= 0 ? int(profile) : active;
-    if (reset && model.WriteLightingReset() != 1)
+    if (reset && writer.WriteReset() != 1)
         return Fail(ctx, "write failed: the lighting reset did not reach the keyboard");
     for (const auto& c : changes) {
         // Each option in its own frame, as the lighting panel sends it. Choosing a colour
         // also ends the colour wheel, in the same frame, unless the wheel was asked for.
-        int result =
-            c.offset == FIELD_COLOUR && !multicolourGiven
-                ? model.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
-                : model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size());
+        int result = c.offset == FIELD_COLOUR && !multicolourGiven
+                         ? writer.WriteFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
+                         : writer.WriteFields({{c.offset, c.bytes}});
         if (result != 1)
             return Fail(ctx, "write failed: the keyboard did not take a lighting field");
     }
-    if (model.LoadLightingModel(false) != 0)
+    if (writer.Load() != 0)
         return Fail(ctx, "no answer: the lighting could not be read");
     for (int p = 0; p < 3; ++p) {
         if ((reset || !changes.empty()) && p != model.currentProfile)

@@ -100,9 +100,25 @@ void CPngButton::SetTextAngle(int tenthsOfDegree, bool heavy) {
 }
 
 void CPngButton::SetFrame(uint32_t colour, bool frameMode) {
+    if (colour == frameColour_ && frameMode == frameMode_)
+        return;
+    const bool colourOnly = frameMode && frameMode_;
     frameColour_ = colour;
     frameMode_ = frameMode;
-    repaint();
+    // The lighting preview recolours many frames at every tick: a new colour repaints only
+    // the frame, and all of them together at the next paint.
+    if (colourOnly)
+        update(FrameRegion());
+    else
+        update();
+}
+
+QRegion CPngButton::FrameRegion() const {
+    const QRect outer(1, 1, width() - 2, height() - 2);
+    if (outer.width() <= 0 || outer.height() <= 0)
+        return QRegion();
+    QRegion ring(outer);
+    return ring.subtracted(QRegion(outer.adjusted(2, 2, -2, -2)));
 }
 
 void CPngButton::SetTooltip(const QString& text, bool activate) {
@@ -177,14 +193,9 @@ void CPngButton::paintEvent(QPaintEvent*) {
     if (frameMode_) {
         // A frame two pixels wide on the rectangle (1, 1)..(width - 1, height - 1), no fill:
         // the dialog's background shows inside it.
-        QColor colour = ColourFromBgr(frameColour_);
-        QRect outer(1, 1, width() - 2, height() - 2);
-        if (outer.width() > 0 && outer.height() > 0) {
-            painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), colour);
-            painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2), colour);
-            painter.fillRect(QRect(outer.left(), outer.top(), 2, outer.height()), colour);
-            painter.fillRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()), colour);
-        }
+        const QColor colour = ColourFromBgr(frameColour_);
+        for (const QRect& part : FrameRegion())
+            painter.fillRect(part, colour);
     } else {
         const QPixmap& surface = SetOf(face).Surface();
         if (!surface.isNull()) {

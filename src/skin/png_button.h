@@ -8,6 +8,7 @@
 #include "skin/picture_set.h"
 
 #include <QAbstractButton>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -78,6 +79,8 @@ public:
     // Angle in tenths of a degree, counter-clockwise; heavy text is drawn black-weight and
     // centred on the button.
     void SetTextAngle(int tenthsOfDegree, bool heavy);
+    // Frame mode draws, instead of a picture, a frame two pixels wide in the colour on the
+    // rectangle (1, 1)..(width - 1, height - 1) with no fill. Repaints when anything changed.
     void SetFrame(uint32_t colour, bool frameMode);
     // An empty text changes nothing; otherwise the tooltip shows `text` while `activate`.
     void SetTooltip(const QString& text, bool activate);
@@ -106,6 +109,7 @@ protected:
 
 private:
     const PictureSet& SetOf(Face face) const;
+    QRegion FrameRegion() const;
     uint32_t TextColourOf(Face face) const;
     void DrawCaption(QPainter& painter, Face face) const;
 
