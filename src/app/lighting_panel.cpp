@@ -92,7 +92,8 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     notice_->setStyleSheet(QStringLiteral(
         "QLabel { color: #ffffff; background: rgba(150, 32, 24, 235); border: 1px solid #ff8200;"
         " border-radius: 5px; padding: 2px 6px; }"));
-    notice_->setGeometry(0, 0, width(), kNoticeHeight);
+    notice_->setAttribute(Qt::WA_NoMousePropagation);
+    notice_->installEventFilter(this); // a click puts it away
     notice_->hide();
     noticeTimer_ = new QTimer(this);
     noticeTimer_->setSingleShot(true);
@@ -258,6 +259,10 @@ bool LightingPanel::eventFilter(QObject* watched, QEvent* event) {
         if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowStateChange)
             QTimer::singleShot(0, this, [this] { UpdatePreviewTimer(); });
         return false;
+    }
+    if (watched == notice_ && event->type() == QEvent::MouseButtonRelease) {
+        notice_->hide();
+        return true;
     }
     if (watched == Control(IDC_MODE_LIST) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
@@ -432,7 +437,13 @@ void LightingPanel::SetLightingView(bool on) {
 
 void LightingPanel::Notify(const QString& text) {
     notice_->setText(text);
-    notice_->setGeometry(0, 0, width(), kNoticeHeight);
+    // Over the colour values and presets, which every mode shows and no notice needs.
+    QRect area(0, 0, width(), kNoticeHeight);
+    const QWidget* top = Control(IDC_RGB_LABEL);
+    const QWidget* bottom = Control(IDC_COLOUR_PRESET1);
+    if (top && bottom && bottom->geometry().bottom() > top->y())
+        area = QRect(0, top->y() - 4, width(), bottom->geometry().bottom() - top->y() + 9);
+    notice_->setGeometry(area);
     notice_->raise();
     notice_->show();
     noticeTimer_->start(kNoticeMs);
@@ -440,7 +451,7 @@ void LightingPanel::Notify(const QString& text) {
 }
 
 QString LightingPanel::Notice() const {
-    return notice_->isVisible() || !notice_->isHidden() ? notice_->text() : QString();
+    return notice_->isHidden() ? QString() : notice_->text();
 }
 
 } // namespace qelvar

@@ -1,6 +1,7 @@
 // The lighting records from the command line: show them, or change fields of one profile's.
 #include "ctl/ctl.h"
 
+#include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "platform/language_texts.h"
 
@@ -30,6 +31,30 @@ void PrintRecord(std::ostream& out, int p, const LightingRecord& r, bool active)
         << "\n"
         << "  colour 3     " << ColourText(r.colour3) << (r.colour3Multicolour ? " (wheel)" : "")
         << "\n";
+}
+
+// The keys of the keyboard picture with their colours, one line per colour, keys in table order.
+void PrintKeyColours(std::ostream& out, const KeyColourTable& table, int profile) {
+    std::vector<std::pair<Colour, std::string>> lines;
+    auto add = [&](int position, const std::string& name) {
+        const Colour c = table.Get(profile, position);
+        for (auto& line : lines)
+            if (line.first == c) {
+                line.second += ", " + name;
+                return;
+            }
+        lines.emplace_back(c, name);
+    };
+    const int language = GetLanguageIndex();
+    for (const KeyButton& key : KeyButtonTable)
+        add(key.matrixPosition, KeyName(key.keyCode, language));
+    add(kFnColourPosition, "Fn");
+    add(kExtraKeysColourPosition, "G1-G9");
+    out << "  key colours\n";
+    for (const auto& [colour, names] : lines) {
+        const auto rgb = ColourBytes(colour);
+        out << "    " << ColourText(rgb.data()) << "  " << names << "\n";
+    }
 }
 
 bool ParseColour(const std::string& text, uint8_t rgb[3]) {
@@ -113,6 +138,13 @@ int RunLighting(Context& ctx) {
             return Fail(ctx, "no answer: the lighting record of profile " + std::to_string(p) +
                                  " could not be read");
         PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
+        // The per-key colours matter in the per-key mode only.
+        if (model.records[size_t(p)].mode == kUserLightingMode) {
+            if (writer.ReadKeyColourTable(p) != 1)
+                return Fail(ctx, "no answer: the key colours of profile " + std::to_string(p) +
+                                     " could not be read");
+            PrintKeyColours(*ctx.out, model.keyColours, p);
+        }
     }
     return kExitOk;
 }
@@ -123,7 +155,8 @@ QELVAR_CTL_COMMAND(
     "lighting",
     "[--profile N] [--mode M] [--brightness B] [--speed S] [--direction 0|255] [--colour R,G,B] "
     "[--multicolour on|off] [--report-rate R] [--reset]",
-    "Without options, shows the lighting records of the three profiles. With options, writes "
+    "Without options, shows the lighting records of the three profiles (and the per-key colours "
+    "of a profile in the per-key mode, 20). With options, writes "
     "those fields of one profile's record (the active profile unless --profile says otherwise), "
     "each at once in its own frame, and shows the record.",
     RunLighting);

@@ -120,4 +120,21 @@ int LightingWriter::SendKeyColourTable() {
     });
 }
 
+int LightingWriter::ReadKeyColourTable(int profile) {
+    const int p = int(ProfileSlot(profile));
+    return InFrame([&] {
+        for (size_t n = 0; n < KeyColourTable::kChunks; ++n) {
+            uint8_t reply[kReportDataSize] = {};
+            const int first = int(n * KeyColourTable::kKeysPerChunk);
+            int r = ReadKeyColours(reply, uint8_t(KeyColourTable::kChunkBytes), first, p);
+            if (r != RESULT_OK)
+                return r;
+            for (int k = 0; k < int(KeyColourTable::kKeysPerChunk); ++k)
+                model_.keyColours.Set(p, first + k,
+                                      MakeColour(reply[k * 3], reply[k * 3 + 1], reply[k * 3 + 2]));
+        }
+        return RESULT_OK;
+    });
+}
+
 } // namespace qelvar

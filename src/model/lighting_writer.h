@@ -47,6 +47,10 @@ public:
     // pieces of 18 keys).
     int SendKeyColour(int key, Colour c);
     int SendKeyColourTable();
+    // Reads the keyboard's colour table of a profile into the model (the 144 key slots the
+    // table writes cover). The program itself keeps the table in the user-mode files; this is
+    // for looking at what the keyboard holds.
+    int ReadKeyColourTable(int profile);
 
 private:
     LightingModel& model_;

@@ -33,7 +33,8 @@ bool ValidMode(int mode) {
 std::optional<std::vector<long>> Numbers(const std::string& text, size_t count) {
     std::vector<long> out;
     size_t at = 0;
-    while (out.size() < count) {
+    bool atEnd = false;
+    while (!atEnd) {
         size_t end = text.find(',', at);
         std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -43,11 +44,10 @@ std::optional<std::vector<long>> Numbers(const std::string& text, size_t count) 
             !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c); }))
             return std::nullopt;
         out.push_back(std::stol(part));
-        if (end == std::string::npos)
-            break;
+        atEnd = end == std::string::npos;
         at = end + 1;
     }
-    if (out.size() != count || text.find(',', at) != std::string::npos)
+    if (out.size() != count)
         return std::nullopt;
     return out;
 }
