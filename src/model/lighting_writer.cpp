@@ -79,16 +79,17 @@ int LightingWriter::WriteFields(const std::vector<FieldWrite>& fields) {
     const size_t base = model_.CurrentSlot() * kLightingRecordSize;
     LightingRecord& record = model_.CurrentRecord();
     return InFrame([&] {
-        int result = RESULT_OK;
         for (const auto& f : fields) {
             if (f.bytes.empty() || f.offset + f.bytes.size() > kLightingRecordSize)
                 continue;
-            int r = WriteParams(f.bytes.data(), uint8_t(f.bytes.size()), uint16_t(base + f.offset));
-            if (r == RESULT_OK) // the mirror follows what the keyboard took
-                SetRecordBytes(record, f.offset, f.bytes.data(), f.bytes.size());
-            Note(result, r);
+            const int r =
+                WriteParams(f.bytes.data(), uint8_t(f.bytes.size()), uint16_t(base + f.offset));
+            if (r != RESULT_OK)
+                return r; // the rest of the action is not sent after a refusal
+            // The mirror follows what the keyboard took.
+            SetRecordBytes(record, f.offset, f.bytes.data(), f.bytes.size());
         }
-        return result;
+        return RESULT_OK;
     });
 }
 

@@ -34,9 +34,9 @@ public:
     // A record that cannot be read keeps its old bytes and is marked as not loaded. Returns 0.
     int Load();
 
-    // Writes fields of the current profile's record in one frame; the model's copy of the
-    // record takes each field the keyboard accepted. Returns 1, or the first failure (of the
-    // frame's begin and end too).
+    // Writes fields of the current profile's record in one frame, stopping at the first the
+    // keyboard refuses; the model's copy of the record takes each field the keyboard accepted.
+    // Returns 1, or the first failure (of the frame's begin and end too).
     int WriteFields(std::initializer_list<FieldWrite> fields);
     int WriteFields(const std::vector<FieldWrite>& fields);
     int WriteField(size_t offset, uint8_t value);
