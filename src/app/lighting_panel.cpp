@@ -9,6 +9,7 @@
 #include "profiles/config_transfer.h"
 #include "skin/bitmap_slider.h"
 #include "skin/clickable_picture.h"
+#include "skin/frame_layer.h"
 #include "skin/png_button.h"
 #include "skin/skin_color_button.h"
 #include "skin/skin_pictures.h"
@@ -63,8 +64,8 @@ const std::pair<int, const char*> kLightLabels[] = {
 } // namespace
 
 LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
-                             std::vector<KeyButtonSlot> keys, LightingPanelHost& host,
-                             ColourChooser& chooser)
+                             std::vector<KeyButtonSlot> keys, const QPixmap& backdrop,
+                             LightingPanelHost& host, ColourChooser& chooser)
     : QWidget(&window), window_(window), host_(host), keys_(std::move(keys)),
       skinFile_(controls.SkinFile()) {
     setObjectName(QStringLiteral("LightingPanel"));
@@ -72,14 +73,18 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     LoadPictures();
 
     std::vector<KeyPlace> places;
-    for (size_t i = 0; i < keys_.size(); ++i) {
-        if (!keys_[i].previewed || !keys_[i].button)
+    std::vector<QRect> rects;
+    for (const KeyButtonSlot& key : keys_) {
+        if (!key.previewed || !key.button)
             continue;
-        const QRect g = keys_[i].button->geometry();
-        places.push_back({keys_[i].buttonId, g.x(), g.y(), g.width(), g.height()});
-        previewButtons_.push_back(i);
+        const QRect g = key.button->geometry();
+        places.push_back({key.buttonId, g.x(), g.y(), g.width(), g.height()});
+        rects.push_back(g);
     }
     previewLayout_ = BuildPreviewLayout(places);
+    previewFrames_ = new FrameLayer(&window);
+    previewFrames_->setObjectName(QStringLiteral("PreviewFrames"));
+    previewFrames_->SetPlaces(rects, backdrop);
 
     previewTimer_ = new QTimer(this);
     previewTimer_->setInterval(50);
@@ -90,7 +95,7 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     notice_->setWordWrap(true);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setStyleSheet(QStringLiteral(
-        "QLabel { color: #ffffff; background: rgba(150, 32, 24, 235); border: 1px solid #ff8200;"
+        "QLabel { color: #ffffff; background: rgb(150, 32, 24); border: 1px solid #ff8200;"
         " border-radius: 5px; padding: 2px 6px; }"));
     notice_->setAttribute(Qt::WA_NoMousePropagation);
     notice_->installEventFilter(this); // a click puts it away

@@ -31,6 +31,7 @@ class CPngButton;
 class CSkinColorBtn;
 class ClickablePicture;
 class ColourChooser;
+class FrameLayer;
 class SkinnedControls;
 
 // A key button of the keyboard picture and the colour-table slot it shows.
@@ -54,9 +55,10 @@ class LightingPanel : public QWidget {
 
 public:
     // Takes the panel's controls out of `controls`, which made and placed them on `window`.
-    // `keys` are the key buttons it frames; the chooser serves the colour buttons' "other".
+    // `keys` are the key buttons it frames, `backdrop` the window's picture under them; the
+    // chooser serves the colour buttons' "other".
     LightingPanel(QWidget& window, SkinnedControls& controls, std::vector<KeyButtonSlot> keys,
-                  LightingPanelHost& host, ColourChooser& chooser);
+                  const QPixmap& backdrop, LightingPanelHost& host, ColourChooser& chooser);
     ~LightingPanel() override;
 
     const LightingModel& Model() const { return model_; }
@@ -166,6 +168,7 @@ private:
     void ClearKeyFrames();
     void PaintKeyColours();
     void RestartPreview();
+    void ShowPreviewFrames(bool show);
     void UpdatePreviewTimer();
     bool WindowShowing() const;
 
@@ -184,7 +187,8 @@ private:
     int shownMode_ = -1;             // the mode the controls and the preview were set up for
 
     PreviewLayout previewLayout_;
-    std::vector<size_t> previewButtons_; // index into keys_ of each layout key
+    // The animated frames of the layout's keys, drawn over them in one paint per step.
+    FrameLayer* previewFrames_ = nullptr;
     PreviewState previewState_;
     QTimer* previewTimer_ = nullptr;
     bool previewBusy_ = false;

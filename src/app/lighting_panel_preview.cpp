@@ -1,7 +1,9 @@
 // The key buttons in the lighting view: their frames, and the preview that runs every 50 ms
-// while the view is on and the window can be seen.
+// while the view is on and the window can be seen. The preview's frames are drawn by a layer
+// over the keys, one paint for all of them at each step.
 #include "app/lighting_panel.h"
 
+#include "skin/frame_layer.h"
 #include "skin/png_button.h"
 
 #include <QTimer>
@@ -29,6 +31,15 @@ void LightingPanel::RestartPreview() {
     previewState_ = PreviewState{};
 }
 
+void LightingPanel::ShowPreviewFrames(bool show) {
+    if (show) {
+        previewFrames_->SetColours(
+            LightingPreview(PreviewSettingsOf(model_.fields), previewLayout_, previewState_));
+        previewFrames_->raise();
+    }
+    previewFrames_->setVisible(show);
+}
+
 bool LightingPanel::WindowShowing() const {
     return window_.isVisible() && !window_.isMinimized();
 }
@@ -38,8 +49,11 @@ bool LightingPanel::PreviewRunning() const {
 }
 
 void LightingPanel::UpdatePreviewTimer() {
-    const bool run = model_.lightingView && WindowShowing() &&
-                     PreviewKindOf(model_.fields.mode) == PreviewKind::Animated;
+    const bool animated =
+        model_.lightingView && PreviewKindOf(model_.fields.mode) == PreviewKind::Animated;
+    if (animated != previewFrames_->isVisible())
+        ShowPreviewFrames(animated);
+    const bool run = animated && WindowShowing();
     if (run && !previewTimer_->isActive())
         previewTimer_->start();
     else if (!run && previewTimer_->isActive())
@@ -51,10 +65,7 @@ void LightingPanel::PreviewTick() {
         return;
     previewBusy_ = true;
     const PreviewSettings settings = PreviewSettingsOf(model_.fields);
-    const std::vector<Colour> colours = LightingPreview(settings, previewLayout_, previewState_);
-    for (size_t i = 0; i < colours.size() && i < previewButtons_.size(); ++i)
-        if (CPngButton* button = keys_[previewButtons_[i]].button)
-            button->SetFrame(colours[i], true);
+    previewFrames_->SetColours(LightingPreview(settings, previewLayout_, previewState_));
     previewState_ = NextPreviewState(settings, previewState_);
     previewBusy_ = false;
 }

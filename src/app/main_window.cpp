@@ -103,7 +103,8 @@ bool CQelvarDlg::OnInitDialog() {
 
 void CQelvarDlg::LayOut() {
     controls_->Build(size());
-    panel_ = new LightingPanel(*this, *controls_, KeyButtonSlots(), *this, *standardChooser_);
+    panel_ = new LightingPanel(*this, *controls_, KeyButtonSlots(), Background(), *this,
+                               *standardChooser_);
     if (QWidget* progress = controls_->Widget(IDC_PROGRESS))
         progress->hide();
     if (auto* version = controls_->Button(IDC_VERSION)) {

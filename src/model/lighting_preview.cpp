@@ -69,9 +69,10 @@ struct Ring {
     int speed, width, life;
     int Level(int distance, int age) const {
         const int off = std::abs(distance - age * speed);
-        if (off > width)
+        if (off > width || age >= life)
             return 0;
-        return Fade(age, life) * (width + 1 - off) / (width + 1);
+        // Fading evenly, so that a ring stays visible across the keyboard.
+        return 255 * (life - age) / life * (width + 1 - off) / (width + 1);
     }
 };
 

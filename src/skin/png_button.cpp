@@ -99,26 +99,24 @@ void CPngButton::SetTextAngle(int tenthsOfDegree, bool heavy) {
     repaint();
 }
 
+void DrawButtonFrame(QPainter& painter, const QRect& button, uint32_t colour) {
+    const QRect outer = button.adjusted(1, 1, -1, -1);
+    if (outer.width() <= 0 || outer.height() <= 0)
+        return;
+    const QColor c = ColourFromBgr(colour);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), c);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2), c);
+    painter.fillRect(QRect(outer.left(), outer.top(), 2, outer.height()), c);
+    painter.fillRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()), c);
+}
+
 void CPngButton::SetFrame(uint32_t colour, bool frameMode) {
     if (colour == frameColour_ && frameMode == frameMode_)
         return;
-    const bool colourOnly = frameMode && frameMode_;
     frameColour_ = colour;
     frameMode_ = frameMode;
-    // The lighting preview recolours many frames at every tick: a new colour repaints only
-    // the frame, and all of them together at the next paint.
-    if (colourOnly)
-        update(FrameRegion());
-    else
-        update();
-}
-
-QRegion CPngButton::FrameRegion() const {
-    const QRect outer(1, 1, width() - 2, height() - 2);
-    if (outer.width() <= 0 || outer.height() <= 0)
-        return QRegion();
-    QRegion ring(outer);
-    return ring.subtracted(QRegion(outer.adjusted(2, 2, -2, -2)));
+    // The lighting view frames many keys at once: they are all painted at the next paint.
+    update();
 }
 
 void CPngButton::SetTooltip(const QString& text, bool activate) {
@@ -193,9 +191,7 @@ void CPngButton::paintEvent(QPaintEvent*) {
     if (frameMode_) {
         // A frame two pixels wide on the rectangle (1, 1)..(width - 1, height - 1), no fill:
         // the dialog's background shows inside it.
-        const QColor colour = ColourFromBgr(frameColour_);
-        for (const QRect& part : FrameRegion())
-            painter.fillRect(part, colour);
+        DrawButtonFrame(painter, rect(), frameColour_);
     } else {
         const QPixmap& surface = SetOf(face).Surface();
         if (!surface.isNull()) {

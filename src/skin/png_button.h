@@ -8,12 +8,13 @@
 #include "skin/picture_set.h"
 
 #include <QAbstractButton>
-#include <QRegion>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+
+class QPainter;
 
 namespace qelvar {
 
@@ -48,6 +49,10 @@ struct ButtonTextColours {
     uint32_t disabled = 0;
     uint32_t selected = 0;
 };
+
+// Draws the frame of a button in frame mode whose rectangle is `button` (in the painter's
+// coordinates): two pixels wide on (1, 1)..(width - 1, height - 1), no fill.
+void DrawButtonFrame(QPainter& painter, const QRect& button, uint32_t colour);
 
 class CPngButton : public QAbstractButton {
     Q_OBJECT
@@ -109,7 +114,6 @@ protected:
 
 private:
     const PictureSet& SetOf(Face face) const;
-    QRegion FrameRegion() const;
     uint32_t TextColourOf(Face face) const;
     void DrawCaption(QPainter& painter, Face face) const;
 

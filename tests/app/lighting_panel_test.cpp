@@ -13,6 +13,7 @@
 #include "skin/bitmap_slider.h"
 #include "skin/colour_chooser.h"
 #include "skin/colour_popup.h"
+#include "skin/frame_layer.h"
 #include "skin/skin_color_button.h"
 #include "support/user_folders_sandbox.h"
 
@@ -119,12 +120,11 @@ protected:
         Panel().ChooseMode(kUserLightingMode);
         ASSERT_EQ(Panel().ChosenMode(), kUserLightingMode);
     }
-    std::vector<Colour> Frames() {
-        std::vector<Colour> frames;
-        for (const KeyButton& key : KeyButtonTable)
-            frames.push_back(window_->Controls().Button(key.buttonId)->FrameColour());
-        return frames;
+    // The preview's frames over the keys.
+    FrameLayer* PreviewFrames() const {
+        return window_->findChild<FrameLayer*>(QStringLiteral("PreviewFrames"));
     }
+    std::vector<uint32_t> Frames() const { return PreviewFrames()->Colours(); }
     bool PictureShows(int id, const char* picture) const {
         auto* label = qobject_cast<QLabel*>(Control(id));
         QImage expected(QDir(QString::fromStdString(GetProgramPaths().skinFolder))
@@ -455,9 +455,14 @@ TEST_F(LightingPanelTest, ThePreviewRunsOnlyWhileItCanBeSeenAndStartsAgainWithTh
     window_->showNormal();
     ASSERT_TRUE(WaitFor([this] { return Panel().PreviewRunning(); }));
 
+    EXPECT_TRUE(PreviewFrames()->isVisible());
+    EXPECT_EQ(PreviewFrames()->geometry(),
+              PreviewFrames()->geometry().united(window_->Controls().Button(kKeyA)->geometry()));
+
     // A mode that does not move shows no frames and stops the timer.
     Panel().ChooseMode(17);
     EXPECT_FALSE(Panel().PreviewRunning());
+    EXPECT_FALSE(PreviewFrames()->isVisible());
     EXPECT_FALSE(window_->Controls().Button(kKeyA)->IsFrameMode());
 
     // Choosing a mode starts its preview from the beginning.
@@ -473,6 +478,7 @@ TEST_F(LightingPanelTest, ThePreviewRunsOnlyWhileItCanBeSeenAndStartsAgainWithTh
 
     Panel().SetLightingView(false);
     EXPECT_FALSE(Panel().PreviewRunning());
+    EXPECT_FALSE(PreviewFrames()->isVisible());
     EXPECT_FALSE(window_->Controls().Button(kKeyA)->IsFrameMode());
 }
 
