@@ -147,8 +147,14 @@ private:
     void ShowControlsOfMode();
     void HideModeControls();
     void ApplyMode(int mode, bool restartPreview);
+    // A slider moved: its position and level picture, and the field written when the value
+    // changed.
+    void SetSliderLevel(int sliderId, int position, int value, int picture, uint8_t field,
+                        uint8_t& stored);
 
     // The keyboard and the files.
+    // Makes `profile` the panel's, reads the lighting and loads (and sends) its user mode.
+    void LoadProfile(int profile, bool arrival);
     bool Written(int result);
     void ShowKeyboardState();
     void Notify(const QString& text);

@@ -46,15 +46,19 @@ void LightingPanel::ShowKeyboardState() {
     Refresh();
 }
 
-void LightingPanel::OnKeyboardFound(int activeProfile) {
-    model_.currentProfile = activeProfile >= 0 ? activeProfile : 0;
+void LightingPanel::LoadProfile(int profile, bool arrival) {
+    model_.currentProfile = int(ProfileSlot(profile));
     writer_.Load();
-    model_.TakeLightingViewSetting(StoredLightingView(), true);
+    model_.TakeLightingViewSetting(StoredLightingView(), arrival);
     if (model_.SupportsUserModes()) {
         LoadUserMode(model_.currentProfile, true);
         FillUserModeList();
     }
     Refresh();
+}
+
+void LightingPanel::OnKeyboardFound(int activeProfile) {
+    LoadProfile(activeProfile, true);
     if (model_.SupportsUserModes())
         RecomputeBaseFlags();
 }
@@ -66,14 +70,7 @@ void LightingPanel::Reload() {
 }
 
 void LightingPanel::ShowProfile(int profile) {
-    model_.currentProfile = int(ProfileSlot(profile));
-    writer_.Load();
-    model_.TakeLightingViewSetting(StoredLightingView(), false);
-    if (model_.SupportsUserModes()) {
-        LoadUserMode(model_.currentProfile, true);
-        FillUserModeList();
-    }
-    Refresh();
+    LoadProfile(profile, false);
     SetLightingView(false);
 }
 
@@ -103,30 +100,29 @@ void LightingPanel::ChooseMode(int code) {
     ApplyMode(mode, true);
 }
 
+void LightingPanel::SetSliderLevel(int sliderId, int position, int value, int picture,
+                                   uint8_t field, uint8_t& stored) {
+    if (auto* slider = Get<CBitmapSlider>(sliderId)) {
+        slider->SetValue(position);
+        slider->SetBitmap(pictures_[LevelPicture(picture)]);
+    }
+    if (value == stored)
+        return;
+    stored = uint8_t(value);
+    Written(writer_.WriteField(field, uint8_t(value)));
+}
+
 void LightingPanel::SetBrightnessPosition(int position) {
     position = std::clamp(position, 0, kSliderMax);
     const int value = BrightnessOfPosition(position);
-    if (auto* slider = Get<CBitmapSlider>(IDC_BRIGHTNESS)) {
-        slider->SetValue(position);
-        slider->SetBitmap(pictures_[LevelPicture(BrightnessPicture(value))]);
-    }
-    if (value == model_.fields.brightness)
-        return;
-    model_.fields.brightness = uint8_t(value);
-    Written(writer_.WriteField(FIELD_BRIGHTNESS, uint8_t(value)));
+    SetSliderLevel(IDC_BRIGHTNESS, position, value, BrightnessPicture(value), FIELD_BRIGHTNESS,
+                   model_.fields.brightness);
 }
 
 void LightingPanel::SetSpeedPosition(int position) {
     position = std::clamp(position, 0, kSliderMax);
-    const int value = SpeedOfPosition(position);
-    if (auto* slider = Get<CBitmapSlider>(IDC_SPEED)) {
-        slider->SetValue(position);
-        slider->SetBitmap(pictures_[LevelPicture(SpeedPictureOfPosition(position))]);
-    }
-    if (value == model_.fields.speed)
-        return;
-    model_.fields.speed = uint8_t(value);
-    Written(writer_.WriteField(FIELD_SPEED, uint8_t(value)));
+    SetSliderLevel(IDC_SPEED, position, SpeedOfPosition(position), SpeedPictureOfPosition(position),
+                   FIELD_SPEED, model_.fields.speed);
 }
 
 void LightingPanel::SetDirection(uint8_t direction) {

@@ -57,19 +57,6 @@ void PrintKeyColours(std::ostream& out, const KeyColourTable& table, int profile
     }
 }
 
-bool ParseColour(const std::string& text, uint8_t rgb[3]) {
-    int r = 0, g = 0, b = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3)
-        return false;
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
-        return false;
-    rgb[0] = uint8_t(r);
-    rgb[1] = uint8_t(g);
-    rgb[2] = uint8_t(b);
-    return true;
-}
-
 int RunLighting(Context& ctx) {
     struct Change {
         size_t offset;
@@ -100,7 +87,7 @@ int RunLighting(Context& ctx) {
             changes.push_back({FIELD_SPEED, {uint8_t(n)}});
         else if (opt == "--direction" && (v == "0" || v == "255"))
             changes.push_back({FIELD_DIRECTION, {uint8_t(v == "0" ? 0 : 255)}});
-        else if ((opt == "--colour" || opt == "--color") && ParseColour(v, rgb))
+        else if ((opt == "--colour" || opt == "--color") && ParseRgb(v, rgb))
             changes.push_back({FIELD_COLOUR, {rgb[0], rgb[1], rgb[2]}});
         else if (opt == "--multicolour" && (v == "on" || v == "off")) {
             multicolourGiven = true;

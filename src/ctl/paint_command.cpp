@@ -9,7 +9,6 @@
 #include "platform/ascii.h"
 #include "platform/paths.h"
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 
@@ -32,14 +31,11 @@ std::optional<int> ColourSlotOf(const std::string& name) {
     return std::nullopt;
 }
 
-bool ParseRgb(const std::string& text, Colour& out) {
-    int r = 0, g = 0, b = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3)
+bool ParseColour(const std::string& text, Colour& out) {
+    uint8_t rgb[3];
+    if (!ParseRgb(text, rgb))
         return false;
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
-        return false;
-    out = MakeColour(uint8_t(r), uint8_t(g), uint8_t(b));
+    out = MakeColour(rgb[0], rgb[1], rgb[2]);
     return true;
 }
 
@@ -60,7 +56,7 @@ int RunPaint(Context& ctx) {
             if (a == "--profile" && !ParseNumber(v, 0, 2, profile))
                 return UsageError(ctx, "paint: --profile takes 0, 1 or 2");
             if (a == "--all") {
-                if (!ParseRgb(v, c))
+                if (!ParseColour(v, c))
                     return UsageError(ctx, "paint: bad colour '" + v + "' (use R,G,B, 0-255)");
                 all = c;
             }
@@ -68,7 +64,7 @@ int RunPaint(Context& ctx) {
             // KEY=R,G,B; the last '=' separates them, so the '=' key is "==R,G,B".
             const size_t eq = a.rfind('=');
             Colour c = 0;
-            if (eq == std::string::npos || eq == 0 || !ParseRgb(a.substr(eq + 1), c))
+            if (eq == std::string::npos || eq == 0 || !ParseColour(a.substr(eq + 1), c))
                 return UsageError(ctx, "paint: expected KEY=R,G,B, not '" + a + "'");
             const std::optional<int> slot = ColourSlotOf(a.substr(0, eq));
             if (!slot)
