@@ -317,7 +317,7 @@ TEST_F(LightingPanelTest, PaintingKeysInTheUserMode) {
     window_->SetColourChooser(&chooser);
     // Outside the user mode, or outside the lighting view, a click paints nothing.
     keyboard_->ClearReceived();
-    window_->KeyClicked(kKeyA);
+    Panel().PaintKey(kKeyA);
     EXPECT_TRUE(Received().empty());
     Panel().SetLightingView(true);
     keyboard_->ClearReceived();
