@@ -12,24 +12,18 @@
 #include "model/user_mode_file.h"
 
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 #include <map>
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTimer;
 
 namespace qelvar {
 
-class CBitmapSlider;
 class CPngButton;
-class CSkinColorBtn;
-class ClickablePicture;
 class ColourChooser;
 class FrameLayer;
 class SkinnedControls;

@@ -1,6 +1,7 @@
 // The lighting records from the command line: show them, or change fields of one profile's.
 #include "ctl/ctl.h"
 
+#include "device/command_protocol.h"
 #include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "platform/language_texts.h"
@@ -127,10 +128,11 @@ int RunLighting(Context& ctx) {
         PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
         // The per-key colours matter in the per-key mode only.
         if (model.records[size_t(p)].mode == kUserLightingMode) {
-            if (writer.ReadKeyColourTable(p) != 1)
-                return Fail(ctx, "no answer: the key colours of profile " + std::to_string(p) +
-                                     " could not be read");
-            PrintKeyColours(*ctx.out, model.keyColours, p);
+            const int read = writer.ReadKeyColourTable(p);
+            if (read == 1)
+                PrintKeyColours(*ctx.out, model.keyColours, p);
+            else
+                *ctx.out << "  key colours  could not be read (" << ResultName(read) << ")\n";
         }
     }
     return kExitOk;
