@@ -7,6 +7,8 @@
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
 #include "editors/composite_dialog.h"
+#include "editors/profile_manager_dialog.h"
+#include "editors/update_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
@@ -52,6 +54,7 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
             &Qelvar_DlgComposite::CloseIfOpen);
     connect(this, &CQelvarDlg::shutdownRequested, keyDialog_.get(),
             [this](bool*) { keyDialog_->CloseIfOpen(); });
+    CreateDialogs();
     // A window that lives in the notification area is not in the task bar until it is opened.
     if (options_.trayAvailable)
         setWindowFlag(Qt::Tool, true);

@@ -9,6 +9,7 @@
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
+#include "editors/dialog_services.h"
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
@@ -31,6 +32,8 @@ class CPngButton;
 class ColourChooser;
 class KeyDialogHost;
 class Qelvar_DlgComposite;
+class CQelvar_DlgProfile;
+class CQelvar_DlgUpdate;
 class SingleInstance;
 
 struct MainWindowOptions {
@@ -123,6 +126,16 @@ public:
     void RunApply() override { Apply(); }
     void RebuildProfileMenu() override;
     bool AssignmentDialogOpen() const override;
+    bool ProfileManagerChangesPending() const override;
+    void ProfileManagerActiveChanged(int n) override;
+
+    // The profile manager and the firmware update dialog, run modally; and what this window
+    // hands them (tests replace the file chooser and the program starter there).
+    void RunProfileManager();
+    void RunFirmwareUpdate();
+    CQelvar_DlgProfile& ProfileManager() { return *profileDlg_; }
+    CQelvar_DlgUpdate& UpdateDialog() { return *updateDlg_; }
+    DialogServices& Services() { return services_; }
 
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }
@@ -173,6 +186,7 @@ private:
     void CloseEditors();
     void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
+    void CreateDialogs();
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
@@ -198,6 +212,11 @@ private:
     std::vector<QPixmap> progressFrames_; // the busy pictures, loaded on first use
     int progressFrame_ = 0;
     QElapsedTimer progressClock_;
+    std::unique_ptr<FileChooser> fileChooser_;
+    std::unique_ptr<ProgramStarter> programStarter_;
+    DialogServices services_;
+    std::unique_ptr<CQelvar_DlgProfile> profileDlg_;
+    std::unique_ptr<CQelvar_DlgUpdate> updateDlg_;
 };
 
 } // namespace qelvar

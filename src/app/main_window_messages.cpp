@@ -214,6 +214,7 @@ void CQelvarDlg::ShowButtonMenu() {
     menu.setObjectName("ButtonMenu");
     QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
     QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
+    QAction* update = menu.addAction(QString::fromStdString(GetText("MENU_4")));
     QAction* chosen = menu.exec(QCursor::pos());
     const QString folder = QString::fromStdString(UserDataFolder());
     if (chosen == import) {
@@ -227,6 +228,8 @@ void CQelvarDlg::ShowButtonMenu() {
         dialog.selectFile(QStringLiteral("profile.fwc"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             ExportProfile(dialog.selectedFiles().front().toStdString());
+    } else if (chosen == update) {
+        emit firmwareUpdateRequested();
     }
 }
 

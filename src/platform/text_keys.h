@@ -38,7 +38,14 @@ inline constexpr const char* kTextKeys[] = {
     "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT",
     // Profiles
     "PROFILE_NEW", "PROFILE_FORMAT_ERROR", "PROFILE_SELECT_PROMPT", "PROFILE_SEELCT_PROMPT2",
-    "PROFILE_TIP", "DEFAULT_PROFILE_NAME"};
+    "PROFILE_TIP", "DEFAULT_PROFILE_NAME",
+    // Profile manager
+    "PROFILE_MANAGER_CAPTION", "PROFILE_COLUMN_ACTIVE", "PROFILE_COLUMN_NAME",
+    "PROFILE_COLUMN_PATH",
+    // Firmware update
+    "UPDATE_CAPTION", "UPDATE_NO_PROGRAM", "UPDATE_SELECT_FILE", "UPDATE_NOT_EXECUTABLE",
+    "UPDATE_BOOT_FAILED", "UPDATE_START_FAILED", "UPDATE_BACKUP_DONE", "UPDATE_BACKUP_FAILED",
+    "UPDATE_AUTO_BACKUP_NOTE", "UPDATE_AUTO_BACKUP_DONE", "UPDATE_AUTO_BACKUP_FAILED"};
 
 // Section "LIGHT": the labels of the lighting panel.
 inline constexpr const char* kLightKeys[] = {"Usb",   "Deng",   "Light", "FX",  "Speed",
@@ -53,7 +60,9 @@ inline constexpr const char* kModeKeys[] = {"1",  "2",  "3",  "4",  "5",  "6",  
 inline constexpr const char* kNumberFormatTextKeys[] = {"UNKNOWN_KEY", "MACRO_ERR_MAX",
                                                         "MACRO_ACTION_ERR_DELAY_MAX"};
 inline constexpr const char* kPathFormatTextKeys[] = {
-    "PROFILE_FORMAT_ERROR", "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT",
-    "LIGHT_USERMODE_SAVE_PROMPT", "COMPOSITE_SKIN_MISSING"};
+    "PROFILE_FORMAT_ERROR",   "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT",
+    "COMPOSITE_SKIN_MISSING", "UPDATE_NOT_EXECUTABLE",     "UPDATE_START_FAILED",
+    "UPDATE_BACKUP_DONE",     "UPDATE_BACKUP_FAILED",      "UPDATE_AUTO_BACKUP_NOTE",
+    "UPDATE_AUTO_BACKUP_DONE", "LIGHT_USERMODE_SAVE_PROMPT"};
 
 } // namespace qelvar
