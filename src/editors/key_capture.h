@@ -30,6 +30,10 @@ KeyCode TranslateKeyEvent(const KeyEventData& event);
 // The 18 media functions: never captured, they keep working as media keys.
 bool IsMediaKey(KeyCode code);
 
+// Whether the dialog takes a key while it holds the keyboard (capturing or recording): every
+// key with a KeyCode except the media keys, which go on to the desktop.
+bool TakenWhileGrabbed(KeyCode code);
+
 enum class CaptureVerdict {
     PassOn,  // not a key the page takes (no KeyCode, or a media key)
     Swallow, // the page takes it, and it changes nothing

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -70,6 +71,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         return new QCheckBox(parent);
     case ControlKind::PushButton:
         return new QPushButton(parent);
+    case ControlKind::Gauge:
+        return new QProgressBar(parent);
     }
     return new QWidget(parent);
 }
