@@ -447,9 +447,16 @@ void MacroPage::ShowSelectedMacro() {
     ShowCapacity();
 }
 
+const QString& MacroPage::KeyNameOf(uint16_t keyCode) const {
+    auto it = keyNames_.find(keyCode);
+    if (it == keyNames_.end())
+        it = keyNames_.emplace(keyCode, QString::fromStdString(KeyName(keyCode, languageIndex_)))
+                 .first;
+    return it->second;
+}
+
 void MacroPage::FillRow(QTreeWidgetItem& item, const MacroAction& action) const {
-    item.setText(int(ActionColumn::Key),
-                 QString::fromStdString(KeyName(action.keyCode, languageIndex_)));
+    item.setText(int(ActionColumn::Key), KeyNameOf(action.keyCode));
     item.setText(int(ActionColumn::State), ActionCellEditors::StateText(action.state));
     item.setText(int(ActionColumn::Pause), QString::number(action.delay));
     item.setFlags(item.flags() | Qt::ItemIsEditable);
@@ -466,6 +473,7 @@ void MacroPage::ShowRowChange(const ActionListChange& change) {
     QSignalBlocker quiet(view);
     switch (change.kind) {
     case ActionListChange::Kind::Reset: {
+        keyNames_.clear(); // names are read again, in the language of now
         view->clear();
         QList<QTreeWidgetItem*> items;
         items.reserve(qsizetype(rows.size()));

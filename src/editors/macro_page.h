@@ -9,6 +9,9 @@
 #include "editors/editor_macro_list.h"
 #include "editors/macro_recorder.h"
 
+#include <QString>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,8 @@ private:
     void ShowSelectedMacro();
     void ShowRowChange(const ActionListChange& change);
     void FillRow(QTreeWidgetItem& item, const MacroAction& action) const;
+    // A key's name, read from the language file once for all the rows shown.
+    const QString& KeyNameOf(uint16_t keyCode) const;
     void ShowRowSelection();
     void ShowRecording();
     void ShowCapacity();
@@ -107,6 +112,7 @@ private:
     ActionCellEditors* cellEditors_ = nullptr;
     MacroBlockBuilder buildBlock_ = BuildMacroBlock;
     int languageIndex_ = 0;
+    mutable std::map<uint16_t, QString> keyNames_;
     bool recordedBefore_ = false; // the record button says "record" again after a recording
 };
 
