@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace qelvar {
 namespace {
@@ -62,13 +61,11 @@ QWidget* ActionCellEditors::createEditor(QWidget* parent, const QStyleOptionView
     }
     }
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
-        // A choice commits at once; the list opens by itself.
+        // A list of its own height (the skin's style would show every entry at once).
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        // A choice commits at once.
         connect(list, &QComboBox::activated, this,
                 [this, list] { const_cast<ActionCellEditors*>(this)->Finish(list); });
-        QTimer::singleShot(0, list, [list] {
-            if (list->isVisible())
-                list->showPopup();
-        });
     }
     open_ = editor;
     return editor;

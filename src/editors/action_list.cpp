@@ -67,6 +67,18 @@ int ActionList::AddRecorded(uint16_t keyCode, uint16_t state, uint32_t pause) {
     return position;
 }
 
+void ActionList::TakeBackRecorded(int row) {
+    if (!ValidRow(row))
+        return;
+    if (row > 0) {
+        rows_[size_t(row - 1)].delay = rows_[size_t(row)].delay;
+        Notify(ActionListChange::Kind::Changed, row - 1);
+    }
+    rows_.erase(rows_.begin() + row);
+    selected_ = row - 1;
+    Notify(ActionListChange::Kind::Removed, row);
+}
+
 bool ActionList::DeleteSelected() {
     if (!ValidRow(selected_))
         return false;

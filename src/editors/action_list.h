@@ -61,6 +61,9 @@ public:
     // which hands its own pause on to the new row (the first row of a list keeps 0). Returns
     // the new row, or -1 when the list is full.
     int AddRecorded(uint16_t keyCode, uint16_t state, uint32_t pause);
+    // Takes back the row AddRecorded has just added at `row`: the row before gets its pause
+    // back and is selected again.
+    void TakeBackRecorded(int row);
 
     // The selected row removed (the others keep their pauses); the row that takes its place is
     // selected. False when no row is selected.

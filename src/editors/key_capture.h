@@ -22,6 +22,9 @@ struct KeyEventData {
     KeyCode symbolKey = kNoKey;
     KeyTransition transition = KeyTransition::Press;
     bool autoRepeat = false;
+    // The window system's time of the event in ms; 0 when unknown. A held key that repeats
+    // sends its release and its next press at the same time.
+    uint64_t timestamp = 0;
 };
 
 // The KeyCode of the physical key; 0 for keys the key tables do not hold.

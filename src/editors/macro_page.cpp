@@ -34,7 +34,9 @@ namespace {
 constexpr int kMinCycles = 1;
 constexpr int kMaxCycles = 255;
 constexpr int kCyclesDigits = 3;
-constexpr int kActionColumnWidth = 60;
+// Wide enough for the longest key names and the column titles; the list's width beyond them
+// is where a double click edits nothing.
+constexpr int kActionColumnWidths[kActionColumnCount] = {130, 70, 90};
 
 // The page's buttons with their captions (and tooltips where they have one).
 struct ActionButton {
@@ -118,7 +120,7 @@ void MacroPage::SetUpActionList() {
     view->header()->setStretchLastSection(false);
     view->header()->setSectionsMovable(false);
     for (int c = 0; c < kActionColumnCount; ++c)
-        view->setColumnWidth(c, kActionColumnWidth);
+        view->setColumnWidth(c, kActionColumnWidths[c]);
     cellEditors_ = new ActionCellEditors(list_.Actions(), view);
     view->setItemDelegate(cellEditors_);
     // A double click beside the three columns, or below the rows, edits nothing.
@@ -417,7 +419,7 @@ void MacroPage::StopRecording() {
 }
 
 void MacroPage::Recorded(const KeyEventData& event) {
-    if (recorder_.Feed(event).rowsAdded > 0)
+    if (recorder_.Feed(event).rowsChanged)
         MarkEdited();
 }
 

@@ -29,17 +29,31 @@ void MacroRecorder::Start() {
     running_ = true;
     lastTick_ = clock_.NowMs();
     held_.clear();
+    lastRelease_ = {};
 }
 
 void MacroRecorder::Stop() {
     running_ = false;
     held_.clear();
+    lastRelease_ = {};
 }
 
 int MacroRecorder::Add(KeyCode key, uint16_t state, uint64_t pause) {
     const uint32_t stored =
         measured_ ? uint32_t(std::min<uint64_t>(pause, MACRO_MAX_DELAY_MS)) : kUnmeasuredPauseMs;
-    return rows_.AddRecorded(key, state, stored) >= 0 ? 1 : 0;
+    return rows_.AddRecorded(key, state, stored);
+}
+
+bool MacroRecorder::TakesBackRepeatRelease(KeyCode key, const KeyEventData& event) {
+    const LastRelease last = lastRelease_;
+    lastRelease_ = {};
+    if (event.transition != KeyTransition::Press || last.row < 0 || last.key != key ||
+        event.timestamp == 0 || event.timestamp != last.timestamp)
+        return false;
+    rows_.TakeBackRecorded(last.row);
+    lastTick_ = last.tickBefore;
+    held_.insert(key);
+    return true;
 }
 
 MacroRecorder::Outcome MacroRecorder::Feed(const KeyEventData& event) {
@@ -50,15 +64,23 @@ MacroRecorder::Outcome MacroRecorder::Feed(const KeyEventData& event) {
     outcome.taken = true;
     if (event.autoRepeat)
         return outcome;
+    if (TakesBackRepeatRelease(key, event)) {
+        outcome.rowsChanged = true;
+        return outcome;
+    }
     const uint64_t now = clock_.NowMs();
     if (event.transition == KeyTransition::Press) {
         if (!held_.insert(key).second)
             return outcome; // a repeat the platform did not mark as one
-        outcome.rowsAdded += Add(key, kActionPress, now - lastTick_);
+        outcome.rowsChanged = Add(key, kActionPress, now - lastTick_) >= 0;
     } else {
         if (held_.erase(key) == 0 && ReportsOnlyRelease(key))
-            outcome.rowsAdded += Add(key, kActionPress, kReleaseOnlyPressPauseMs);
-        outcome.rowsAdded += Add(key, kActionRelease, now - lastTick_);
+            outcome.rowsChanged = Add(key, kActionPress, kReleaseOnlyPressPauseMs) >= 0;
+        const int row = Add(key, kActionRelease, now - lastTick_);
+        if (row >= 0) {
+            outcome.rowsChanged = true;
+            lastRelease_ = {key, event.timestamp, row, lastTick_};
+        }
     }
     lastTick_ = now;
     return outcome;

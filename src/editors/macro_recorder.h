@@ -44,17 +44,20 @@ public:
     bool MeasuredPauses() const { return measured_; }
 
     struct Outcome {
-        bool taken = false; // false: the event goes on to the desktop
-        int rowsAdded = 0;
+        bool taken = false;       // false: the event goes on to the desktop
+        bool rowsChanged = false; // rows were added (or a repeat's release taken back)
     };
     // One key event. Keys without a KeyCode and the media keys are not taken; every other key
     // is taken (nothing reaches the dialog or the desktop), and recorded unless it is a
-    // repeated press of a held key. A key that reports only its release (Print Screen and its
-    // kin on some desktops) gets a press in front of its release.
+    // repeated press of a held key. A release followed by a press of the same key at the same
+    // time is a repeat too, even when the platform did not say so: the release is taken back.
+    // A key that reports only its release (Print Screen and its kin on some desktops) gets a
+    // press in front of its release.
     Outcome Feed(const KeyEventData& event);
 
 private:
     int Add(KeyCode key, uint16_t state, uint64_t pause);
+    bool TakesBackRepeatRelease(KeyCode key, const KeyEventData& event);
 
     ActionList& rows_;
     const MillisecondClock& clock_;
@@ -62,6 +65,14 @@ private:
     bool measured_ = false;
     uint64_t lastTick_ = 0;
     std::set<KeyCode> held_;
+    // The release recorded last, while no other event has followed it.
+    struct LastRelease {
+        KeyCode key = kNoKey;
+        uint64_t timestamp = 0;
+        int row = -1;
+        uint64_t tickBefore = 0;
+    };
+    LastRelease lastRelease_;
 };
 
 } // namespace qelvar

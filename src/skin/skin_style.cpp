@@ -14,6 +14,7 @@ QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #ff8200; }
 QLineEdit:disabled, QComboBox:disabled { color: #5d626a; background: #1b1d20; }
 QComboBox { padding: 1px 8px; }
 QComboBox QAbstractItemView { background: #1c1e22; border: 1px solid #3a3e46; outline: 0; }
+QHeaderView { background: #202328; border: none; }
 QHeaderView::section {
     color: #9aa0a8; background: #202328; border: none; border-right: 1px solid #2d3138;
     border-bottom: 1px solid #2d3138; padding: 3px 6px;

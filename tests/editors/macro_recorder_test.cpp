@@ -25,6 +25,7 @@ struct Event {
     uint32_t evdev;
     KeyTransition transition;
     bool autoRepeat = false;
+    uint64_t timestamp = 0; // the window system's time, when it gives one
 };
 constexpr KeyTransition kDown = KeyTransition::Press;
 constexpr KeyTransition kUp = KeyTransition::Release;
@@ -37,6 +38,7 @@ protected:
         data.nativeScanCode = e.evdev + 8;
         data.transition = e.transition;
         data.autoRepeat = e.autoRepeat;
+        data.timestamp = e.timestamp;
         return recorder_.Feed(data);
     }
     std::vector<MacroAction> Record(bool measured, const std::vector<Event>& events) {
@@ -79,6 +81,17 @@ TEST_F(MacroRecorderTest, EachPressAndReleaseBecomesARowWithThePauseAfterIt) {
           {560, kA, kDown},
           {700, kA, kUp}},
          {{700, kCodeA, 0}, {0, kCodeA, 1}}},
+        {"a held key repeats without saying so",
+         true,
+         {{0, kB, kDown, false, 90000},
+          {500, kA, kDown, false, 90500},
+          {900, kA, kUp, false, 90900},
+          {900, kA, kDown, false, 90900},
+          {940, kA, kUp, false, 90940},
+          {940, kA, kDown, false, 90940},
+          {1000, kA, kUp, false, 91000},
+          {1001, kA, kDown, false, 91001}},
+         {{500, kCodeB, 0}, {500, kCodeA, 0}, {1, kCodeA, 1}, {0, kCodeA, 0}}},
         {"Print Screen reported at its release only",
          true,
          {{0, kA, kDown}, {100, kPrint, kUp}},
@@ -107,11 +120,11 @@ TEST_F(MacroRecorderTest, EachPressAndReleaseBecomesARowWithThePauseAfterIt) {
 TEST_F(MacroRecorderTest, WhatIsTakenFromTheDesktop) {
     recorder_.Start();
     EXPECT_TRUE(Feed({0, kA, kDown}).taken);
-    EXPECT_EQ(Feed({0, kA, kDown, true}).rowsAdded, 0);
+    EXPECT_FALSE(Feed({0, kA, kDown, true}).rowsChanged);
     EXPECT_TRUE(Feed({0, kA, kDown, true}).taken); // a repeat is swallowed, not recorded
     EXPECT_FALSE(Feed({0, kMute, kDown}).taken);
     EXPECT_FALSE(Feed({0, 85, kDown}).taken); // a key without a KeyCode
-    EXPECT_EQ(Feed({0, kPrint, kUp}).rowsAdded, 2);
+    EXPECT_TRUE(Feed({0, kPrint, kUp}).rowsChanged);
     recorder_.Stop();
     EXPECT_FALSE(Feed({0, kB, kDown}).taken);
     EXPECT_EQ(rows_.Size(), 3u);
