@@ -133,9 +133,8 @@ bool Qelvar_DlgComposite::Build() {
 }
 
 void Qelvar_DlgComposite::ConnectControls() {
-    auto on = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(controls_->Widget(id)))
-            connect(b, &QAbstractButton::clicked, this, handler);
+    auto on = [this](int id, std::function<void()> handler) {
+        controls_->OnClicked(id, this, std::move(handler));
     };
     on(IDC_COMPOSITE_OK, [this] { accept(); });
     on(IDC_COMPOSITE_CANCEL, [this] { reject(); });

@@ -54,17 +54,11 @@ constexpr int kRowControls[] = {IDC_RECORD,        IDC_ACTION_DELETE, IDC_ACTION
                                 IDC_ACTION_BOTTOM, IDC_ACTION_LIST};
 // What a recording leaves alone: the list of macros cannot change under it.
 constexpr int kMacroListControls[] = {IDC_MACRO_ADD, IDC_MACRO_DELETE, IDC_MACRO_NAMES};
+constexpr const char* kRecordLayoutKey = "FUNC_MACRO_RECORD";
 constexpr const char* kRecordingPicture = "macro_down.jpg";
 
 QString Text(const char* key, int languageIndex) {
     return QString::fromStdString(GetText(key, languageIndex));
-}
-
-const LayoutEntry* LayoutEntryOf(int controlId) {
-    for (const LayoutEntry& e : CompositeLayout().entries)
-        if (e.controlId == controlId)
-            return &e;
-    return nullptr;
 }
 
 } // namespace
@@ -140,9 +134,8 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MacroPage::ConnectControls() {
-    auto on = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(controls_.Widget(id)))
-            connect(b, &QAbstractButton::clicked, this, handler);
+    auto on = [this](int id, std::function<void()> handler) {
+        controls_.OnClicked(id, this, std::move(handler));
     };
     on(IDC_MACRO_ADD, [this] { AddMacro(); });
     on(IDC_MACRO_DELETE, [this] { DeleteMacro(); });
@@ -535,7 +528,7 @@ void MacroPage::ShowRecording() {
                              : recordedBefore_ ? "MACRO_ACTION_RECORD"
                                                : "A_RECORD",
                              languageIndex_));
-        if (const LayoutEntry* entry = LayoutEntryOf(IDC_RECORD)) {
+        if (const LayoutEntry* entry = CompositeLayout().Find(kRecordLayoutKey)) {
             const ButtonPictures pictures = controls_.PicturesOf(*entry);
             if (recording) {
                 // The pressed look while it runs.

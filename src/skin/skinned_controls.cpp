@@ -104,6 +104,11 @@ QWidget* SkinnedControls::Widget(int id) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void SkinnedControls::OnClicked(int id, QObject* context, std::function<void()> handler) const {
+    if (auto* b = Get<QAbstractButton>(id))
+        QObject::connect(b, &QAbstractButton::clicked, context, std::move(handler));
+}
+
 QWidget* SkinnedControls::WidgetByKey(const std::string& key) const {
     const LayoutEntry* entry = layout_.Find(key);
     return entry ? Widget(entry->controlId) : nullptr;
