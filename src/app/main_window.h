@@ -4,12 +4,12 @@
 // where the configuration is applied, profiles are switched and files imported and exported.
 #pragma once
 
+#include "app/lighting_panel.h"
 #include "app/qt_main_window_contact.h"
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
 #include "editors/dialog_services.h"
-#include "model/lighting.h"
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
@@ -29,6 +29,7 @@ namespace qelvar {
 
 class CAboutDlg;
 class CPngButton;
+class ColourChooser;
 class KeyDialogHost;
 class Qelvar_DlgComposite;
 class CQelvar_DlgProfile;
@@ -62,10 +63,6 @@ enum MainWindowControl : int {
     IDC_PROFILE1 = 1135,
     IDC_DEFAULT = 1138,
     IDC_MENU = 1139,
-    IDC_REPORT1 = 1147,
-    IDC_REPORT2 = 1168,
-    IDC_REPORT3 = 1169,
-    IDC_REPORT4 = 1170,
     IDC_PROGRESS = 1177,
     IDC_SITE = 1219,
     IDC_SOCIAL1 = 1220,
@@ -81,7 +78,10 @@ enum MainWindowCommand : int {
     ID_UPDATE = 32780,
 };
 
-class CQelvarDlg : public CBaseDialog, public MainWindowHandler, public ConfigurationView {
+class CQelvarDlg : public CBaseDialog,
+                   public MainWindowHandler,
+                   public ConfigurationView,
+                   public LightingPanelHost {
     Q_OBJECT
 
 public:
@@ -99,13 +99,14 @@ public:
     void Apply();
     void SelectProfile(int profile);
     void RestoreDefaults();
-    void SetReportRate(int rate);
     void ToggleFlip();
     void ImportProfile(const std::string& path);
     void ExportProfile(const std::string& path);
     void ShowHelp();
     void ShowAbout();
-    // The key buttons' click in the key-assignment view: edit that key's function.
+    // A key button's click: in the lighting view the panel paints the key, otherwise the key's
+    // function is edited (OpenForKey).
+    void KeyClicked(int buttonId);
     void OpenForKey(int buttonId);
     // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
     int ProfileShown() const;
@@ -118,7 +119,7 @@ public:
     void OnShowMessage(const std::string& textKey) override;
     void OnKeyboardAccessDenied(const std::string& path) override;
 
-    // ConfigurationView
+    // ConfigurationView and LightingPanelHost
     bool ChangesPending() const override;
     void SetChangesPending(bool pending) override;
     void ShowKeyAssignments() override;
@@ -139,7 +140,9 @@ public:
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }
     QtMainWindowContact& Contact() { return *contact_; }
-    LightingModel& Lighting() { return lighting_; }
+    LightingPanel& Lighting() { return *panel_; }
+    // What the colour buttons' "other" asks (null: the standard colour dialog); kept, not owned.
+    void SetColourChooser(ColourChooser* chooser);
     QSystemTrayIcon* Tray() const { return tray_; }
     Qelvar_DlgComposite& KeyDialog() { return *keyDialog_; }
     QMenu* TrayMenu() const { return trayMenu_; }
@@ -175,7 +178,7 @@ private:
     void CreateTray();
     void ApplyLanguage(int languageIndex);
     void ApplyFlipSetting();
-    void RefreshLightingPanel();
+    std::vector<KeyButtonSlot> KeyButtonSlots() const;
     void OnKeyboardFound();
     void OnKeyboardProfileChanged();
     void MarkActiveProfile(int profile);
@@ -195,7 +198,8 @@ private:
     std::unique_ptr<PresenceWatcher> watcher_;
     std::unique_ptr<KeyDialogHost> keyDialogHost_;
     std::unique_ptr<Qelvar_DlgComposite> keyDialog_;
-    LightingModel lighting_;
+    LightingPanel* panel_ = nullptr;
+    std::unique_ptr<ColourChooser> standardChooser_;
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;

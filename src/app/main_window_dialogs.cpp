@@ -44,9 +44,7 @@ void CQelvarDlg::RunProfileManager() {
     const int active = Device().cachedActiveProfile.load();
     if (active != before && active >= 0 && active <= 2) {
         MarkActiveProfile(active);
-        lighting_.currentProfile = active;
-        lighting_.LoadLightingModel(false);
-        RefreshLightingPanel();
+        panel_->ShowProfile(active);
     }
     ShowKeyAssignments();
 }

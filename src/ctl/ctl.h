@@ -58,6 +58,9 @@ int FailResult(Context& ctx, const std::string& what, int result);
 // Parses a decimal or 0x-prefixed number; false when text is not one or is out of range.
 bool ParseNumber(const std::string& text, long min, long max, long& value);
 
+// Parses "R,G,B" with each number 0..255 into R, G and B; false for anything else.
+bool ParseRgb(const std::string& text, unsigned char rgb[3]);
+
 // Bytes as "xx xx xx", 16 to a line, each line led by its offset.
 void HexDump(std::ostream& out, const unsigned char* data, size_t length);
 

@@ -33,36 +33,67 @@ std::string CutCharacters(const std::string& text, size_t maxChars) {
 
 } // namespace
 
-std::string ReadIniString(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& def, size_t capacity) {
-    if (capacity == 0)
-        return std::string();
+struct IniSnapshot::Document {
     // UTF-8 data, several values per key (so that the first one can be asked for), and a pair
     // of quotes around a value removed.
-    CSimpleIniA ini(true, true, false);
-    ini.SetQuotes(true);
-    std::string value = def;
+    CSimpleIniA ini{true, true, false};
+};
+
+IniSnapshot::IniSnapshot(const std::string& path) : document_(std::make_unique<Document>()) {
+    document_->ini.SetQuotes(true);
     std::string bytes;
-    if (ReadWholeFile(path, bytes) == FileReadResult::kOk &&
-        ini.LoadData(bytes.data(), bytes.size()) >= 0) {
-        if (const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr))
-            value = v;
+    switch (ReadWholeFile(path, bytes)) {
+    case FileReadResult::kMissing:
+        readable_ = true;
+        break;
+    case FileReadResult::kOk:
+        readable_ = document_->ini.LoadData(bytes.data(), bytes.size()) >= 0;
+        if (!readable_)
+            document_->ini.Reset();
+        break;
+    case FileReadResult::kFailed:
+        break;
     }
-    return CutCharacters(value, capacity - 1);
+}
+
+IniSnapshot::~IniSnapshot() = default;
+IniSnapshot::IniSnapshot(IniSnapshot&&) noexcept = default;
+IniSnapshot& IniSnapshot::operator=(IniSnapshot&&) noexcept = default;
+
+std::string IniSnapshot::Get(const std::string& section, const std::string& key,
+                             const std::string& def, size_t capacity) const {
+    if (capacity == 0)
+        return std::string();
+    const char* v = document_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return CutCharacters(v ? std::string(v) : def, capacity - 1);
+}
+
+std::string ReadIniString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& def, size_t capacity) {
+    return IniSnapshot(path).Get(section, key, def, capacity);
 }
 
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
+    return WriteIniStrings(path, section, {{key, value}});
+}
+
+bool WriteIniStrings(const std::string& path, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
     std::lock_guard<std::mutex> guard(WriteLock());
     std::string bytes;
     if (ReadWholeFile(path, bytes) == FileReadResult::kFailed)
         return false;
-    std::optional<std::string> updated = SetIniValueInText(bytes, section, key, value);
-    if (!updated)
-        return false;
-    if (*updated == bytes)
+    std::string updated = bytes;
+    for (const auto& [key, value] : values) {
+        std::optional<std::string> next = SetIniValueInText(updated, section, key, value);
+        if (!next)
+            return false;
+        updated = std::move(*next);
+    }
+    if (updated == bytes)
         return true;
-    return ReplaceWholeFile(path, *updated);
+    return ReplaceWholeFile(path, updated);
 }
 
 void CIniFile::SetPath(const std::string& path) {
