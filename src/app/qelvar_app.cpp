@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "profiles/profile_image.h"
+#include "virtualkb/virtual_data_folder.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int CQelvarApp::Run(int argc, char** argv) {
 
     // The demo mode: the whole program against the built-in virtual keyboard.
     std::unique_ptr<VirtualHidTransport> demo;
+    std::unique_ptr<VirtualDataFolder> demoData;
     if (cl.virtualKeyboard) {
         demo = std::make_unique<VirtualHidTransport>();
         auto keyboard =
@@ -59,6 +61,8 @@ int CQelvarApp::Run(int argc, char** argv) {
             std::fprintf(stderr, "qelvar: %s\n", error.c_str());
             return 1;
         }
+        // The demo keyboard's working files are its own, never the real keyboard's.
+        demoData = std::make_unique<VirtualDataFolder>(cl.virtualState);
         SetHidTransport(demo.get());
     }
 

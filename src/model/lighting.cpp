@@ -54,7 +54,7 @@ void SetActiveProfile(int profile) {
     if (ReadDeviceStateBlock(block.bytes.data()) != RESULT_OK)
         return;
     block.bytes[DeviceStateBlock::kActiveProfile] = uint8_t(profile);
-    if (WriteDeviceStateBlock(block.bytes.data()) == RESULT_OK)
+    if (WriteGroup([&] { return WriteDeviceStateBlock(block.bytes.data()); }) == RESULT_OK)
         Device().cachedActiveProfile = block.ActiveProfile();
     else
         Device().cachedActiveProfile = -1;
@@ -116,21 +116,22 @@ int LightingModel::WriteLightingField(size_t offset, const uint8_t* bytes, size_
 }
 
 int LightingModel::WriteLightingFields(std::initializer_list<FieldWrite> fields) {
-    int result = RESULT_OK;
     const size_t base = size_t(std::clamp(currentProfile, 0, 2)) * kLightingRecordSize;
-    BeginConfig();
-    for (const auto& f : fields) {
-        if (f.bytes.empty() || f.offset + f.bytes.size() > kLightingRecordSize)
-            continue;
-        int r = WriteParams(f.bytes.data(), uint8_t(f.bytes.size()), uint16_t(base + f.offset));
-        if (r == RESULT_OK) // the mirror follows what the keyboard took
-            std::memcpy(reinterpret_cast<uint8_t*>(&records[base / kLightingRecordSize]) + f.offset,
-                        f.bytes.data(), f.bytes.size());
-        else if (result == RESULT_OK)
-            result = r;
-    }
-    EndConfig();
-    return result;
+    return WriteGroup([&] {
+        int result = RESULT_OK;
+        for (const auto& f : fields) {
+            if (f.bytes.empty() || f.offset + f.bytes.size() > kLightingRecordSize)
+                continue;
+            int r = WriteParams(f.bytes.data(), uint8_t(f.bytes.size()), uint16_t(base + f.offset));
+            if (r == RESULT_OK) // the mirror follows what the keyboard took
+                std::memcpy(reinterpret_cast<uint8_t*>(&records[base / kLightingRecordSize]) +
+                                f.offset,
+                            f.bytes.data(), f.bytes.size());
+            else if (result == RESULT_OK)
+                result = r;
+        }
+        return result;
+    });
 }
 
 int LightingModel::WriteLightingReset() {
@@ -139,26 +140,24 @@ int LightingModel::WriteLightingReset() {
 
 int LightingModel::SendKeyColour(int key, Colour c) {
     const uint8_t rgb[3] = {Red(c), Green(c), Blue(c)};
-    BeginConfig();
-    int result = WriteKeyColours(rgb, 3, key, std::clamp(currentProfile, 0, 2));
-    EndConfig();
-    return result;
+    return WriteGroup(
+        [&] { return WriteKeyColours(rgb, 3, key, std::clamp(currentProfile, 0, 2)); });
 }
 
 int LightingModel::SendKeyColourTable() {
-    int result = RESULT_OK;
     const int profile = std::clamp(currentProfile, 0, 2);
     const uint8_t* bank = keyColours.bytes.data() + size_t(profile) * KeyColourTable::kBankSize;
     constexpr size_t kChunkBytes = KeyColourTable::kKeysPerChunk * 3;
-    BeginConfig();
-    for (size_t n = 0; n < KeyColourTable::kChunks; ++n) {
-        int r = WriteKeyColours(bank + n * kChunkBytes, uint8_t(kChunkBytes),
-                                int(n * KeyColourTable::kKeysPerChunk), profile);
-        if (r != RESULT_OK && result == RESULT_OK)
-            result = r;
-    }
-    EndConfig();
-    return result;
+    return WriteGroup([&] {
+        int result = RESULT_OK;
+        for (size_t n = 0; n < KeyColourTable::kChunks; ++n) {
+            int r = WriteKeyColours(bank + n * kChunkBytes, uint8_t(kChunkBytes),
+                                    int(n * KeyColourTable::kKeysPerChunk), profile);
+            if (r != RESULT_OK && result == RESULT_OK)
+                result = r;
+        }
+        return result;
+    });
 }
 
 } // namespace qelvar

@@ -33,8 +33,8 @@ std::string CutCharacters(const std::string& text, size_t maxChars) {
 
 } // namespace
 
-std::string ReadIniString(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& def, size_t capacity) {
+std::string IniValueInText(std::string_view text, const std::string& section,
+                           const std::string& key, const std::string& def, size_t capacity) {
     if (capacity == 0)
         return std::string();
     // UTF-8 data, several values per key (so that the first one can be asked for), and a pair
@@ -42,20 +42,27 @@ std::string ReadIniString(const std::string& path, const std::string& section,
     CSimpleIniA ini(true, true, false);
     ini.SetQuotes(true);
     std::string value = def;
-    std::string bytes;
-    if (ReadWholeFile(path, bytes) == FileReadResult::kOk &&
-        ini.LoadData(bytes.data(), bytes.size()) >= 0) {
+    if (!text.empty() && ini.LoadData(text.data(), text.size()) >= 0) {
         if (const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr))
             value = v;
     }
     return CutCharacters(value, capacity - 1);
 }
 
+std::string ReadIniString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& def, size_t capacity) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) != FileReadResult::kOk)
+        return capacity == 0 ? std::string() : CutCharacters(def, capacity - 1);
+    return IniValueInText(bytes, section, key, def, capacity);
+}
+
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
     std::lock_guard<std::mutex> guard(WriteLock());
     std::string bytes;
-    if (ReadWholeFile(path, bytes) == FileReadResult::kFailed)
+    const FileReadResult read = ReadWholeFile(path, bytes);
+    if (read != FileReadResult::kOk && read != FileReadResult::kMissing)
         return false;
     std::optional<std::string> updated = SetIniValueInText(bytes, section, key, value);
     if (!updated)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qelvar {
 
@@ -23,6 +24,11 @@ constexpr size_t kIniLongValueMax = 2047;
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def,
                           size_t capacity = kIniReadCapacity);
+
+// The same lookup in INI text already read.
+std::string IniValueInText(std::string_view text, const std::string& section,
+                           const std::string& key, const std::string& def,
+                           size_t capacity = kIniReadCapacity);
 
 // Writes one key, creating the file and section when needed. False when the file cannot be
 // read or written, or when the section, key or value cannot be written as one INI line (a

@@ -156,9 +156,16 @@ TEST_F(ProtocolTest, BadProfileAndEmptyTransfersSendNothing) {
     EXPECT_EQ(kb->ReceivedCount(), 0u);
 }
 
+// Writes belong in a group: the keyboard refuses them outside one.
+void BeginGroup(VirtualKeyboard& kb) {
+    ASSERT_EQ(BeginConfig(), RESULT_OK);
+    kb.ClearReceived();
+}
+
 TEST_F(ProtocolTest, RejectedThirdChunkStopsTheWriteAfterTwoChunks) {
     auto kb = AddKeyboard();
     Connect();
+    BeginGroup(*kb);
     std::vector<uint8_t> before = kb->KeyMap(0);
     std::vector<uint8_t> map(378);
     std::iota(map.begin(), map.end(), 0);
@@ -173,6 +180,7 @@ TEST_F(ProtocolTest, RejectedThirdChunkStopsTheWriteAfterTwoChunks) {
 TEST_F(ProtocolTest, WrittenKeyMapReadsBackAndTheLastChunkKeepsOldPadding) {
     auto kb = AddKeyboard();
     Connect();
+    BeginGroup(*kb);
     std::vector<uint8_t> map(378);
     std::iota(map.begin(), map.end(), 7);
     ASSERT_EQ(WriteKeyMap(map.data(), 1), RESULT_OK);
@@ -214,6 +222,7 @@ TEST_F(ProtocolTest, StateBlockParamsAndKeyColoursRoundTrip) {
     uint8_t block[44];
     ASSERT_EQ(ReadDeviceStateBlock(block), RESULT_OK);
     EXPECT_EQ(block[11], 128);
+    BeginGroup(*kb);
     block[10] = 2;
     ASSERT_EQ(WriteDeviceStateBlock(block), RESULT_OK);
     EXPECT_EQ(kb->ActiveProfile(), 2);

@@ -2,6 +2,7 @@
 
 #include "device/command_protocol.h"
 #include "device/device_state.h"
+#include "device/keyboard_discovery.h"
 #include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
@@ -29,7 +30,7 @@ protected:
         kb_ = AddKeyboard();
         Connect();
         // What the presence watcher reads at each arrival.
-        ASSERT_EQ(ReadDefaultKeyMap(Device().defaultKeyMap), RESULT_OK);
+        ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
         Device().macroCapacity = 128 * 128;
         SetMacroReferencesFlag(false);
         View().SetChangesPending(false);
