@@ -23,6 +23,9 @@ constexpr uint8_t kBeginConfig = 1;
 constexpr uint8_t kEndConfig = 2;
 constexpr uint64_t kStateFileLimit = 1 << 20; // far more than any model's memory
 constexpr const char* kLockSuffix = ".lock";
+// How long one command waits for a state file another program holds: beyond that the keyboard
+// is busy and does not answer.
+constexpr std::chrono::milliseconds kCommandLockTimeout{1000};
 
 // The commands that change the keyboard's memory.
 bool IsWrite(uint8_t command) {
@@ -90,6 +93,8 @@ VirtualKeyboard::VirtualKeyboard(VirtualKeyboardConfig config) : config_(config)
 
 VirtualKeyboard::~VirtualKeyboard() {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A group its program never ended is not kept.
+    AbandonFrameLocked();
     if (dirty_ && !statePath_.empty()) {
         FileLock fileLock;
         if (LockForCommand(fileLock, LockMode::kExclusive))
@@ -146,17 +151,21 @@ std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, si
     if (frame[0] != kVkCommandReportId)
         return std::nullopt;
     if (frame[3] == kBootCommand && frame[4] == kBootCommand) {
-        bootMode_ = true; // the keyboard restarts into its boot loader and leaves the bus
+        // The keyboard restarts into its boot loader and leaves the bus.
+        AbandonFrameLocked();
+        bootMode_ = true;
         plugged_ = false;
-        frameOpen_ = false;
         ++generation_;
         return std::nullopt;
     }
     const uint8_t command = frame[3];
-    FileLock fileLock;
-    if (!statePath_.empty() && sharing_ == StateFileSharing::kPerCommand) {
-        if (!LockForCommand(fileLock, IsWrite(command) ? LockMode::kExclusive : LockMode::kShared))
-            return std::nullopt; // the keyboard is busy with another program: no answer
+    // Shared state file: the memory is brought up to date, and kept locked while this command
+    // runs; an open group holds the lock already.
+    FileLock commandLock;
+    if (SharedPerCommand() && !frameOpen_ && command != kBeginConfig) {
+        if (!LockForCommand(commandLock,
+                            IsWrite(command) ? LockMode::kExclusive : LockMode::kShared))
+            return std::nullopt; // busy with another program: no answer
         RefreshLocked();
     }
     uint8_t status = kStatusOk;
@@ -165,17 +174,21 @@ std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, si
         status = rejectStatus_;
     } else if (Sum(frame) != uint16_t(frame[1] | frame[2] << 8)) {
         status = kStatusChecksum;
+    } else if (command == kBeginConfig) {
+        if (!BeginFrameLocked())
+            return std::nullopt; // busy with another program's group: no answer
+    } else if (command == kEndConfig) {
+        EndFrameLocked();
     } else if (IsWrite(command) && !frameOpen_) {
         ++protocolErrors_;
         status = strictFraming_ ? kStatusRejected : Execute(frame, data);
     } else {
         status = Execute(frame, data);
     }
-    if (status == kStatusOk) {
-        if (IsWrite(command))
-            ChangedLocked();
-        else if (command == kEndConfig && dirty_ && !statePath_.empty())
-            SaveLocked(); // the end of a group of writes
+    if (status == kStatusOk && IsWrite(command)) {
+        dirty_ = true;
+        if (!frameOpen_ && !statePath_.empty())
+            SaveLocked(); // a write outside any group, when the keyboard takes one
     }
     bool drop = dropAnswers_ > 0 || (dropCountdown_ > 0 && --dropCountdown_ == 0);
     if (dropAnswers_ > 0)
@@ -183,12 +196,60 @@ std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, si
     if (!drop)
         answer = Answer(frame, status, data, kMaxData);
     if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
+        AbandonFrameLocked();
         plugged_ = false;
-        frameOpen_ = false;
         ++generation_;
         answer.reset();
     }
     return answer;
+}
+
+bool VirtualKeyboard::SharedPerCommand() const {
+    return !statePath_.empty() && sharing_ == StateFileSharing::kPerCommand;
+}
+
+bool VirtualKeyboard::BeginFrameLocked() {
+    if (frameOpen_)
+        return true; // a beginning sent again after its answer was lost
+    if (SharedPerCommand()) {
+        // The whole group is one step for the other programs sharing the file.
+        if (!frameLock_.Acquire(statePath_ + kLockSuffix, LockMode::kExclusive,
+                                kCommandLockTimeout))
+            return false;
+        RefreshLocked();
+    }
+    uncommitted_ = Snapshot{
+        keyMaps_, macroArea_, state_, lighting_, keyColours_, config_.macroCapacityUnits, dirty_};
+    frameOpen_ = true;
+    return true;
+}
+
+void VirtualKeyboard::EndFrameLocked() {
+    if (!frameOpen_)
+        return; // an end sent again after its answer was lost
+    frameOpen_ = false;
+    uncommitted_.reset();
+    if (dirty_ && !statePath_.empty())
+        SaveLocked();
+    frameLock_.Release();
+}
+
+void VirtualKeyboard::AbandonFrameLocked() {
+    if (!frameOpen_)
+        return;
+    frameOpen_ = false;
+    if (uncommitted_) {
+        // Power lost before the end: the group's writes never reached lasting memory.
+        keyMaps_ = std::move(uncommitted_->keyMaps);
+        macroArea_ = std::move(uncommitted_->macroArea);
+        state_ = uncommitted_->state;
+        lighting_ = uncommitted_->lighting;
+        keyColours_ = uncommitted_->keyColours;
+        config_.macroCapacityUnits = uncommitted_->capacityUnits;
+        dirty_ = uncommitted_->dirty;
+        uncommitted_.reset();
+    }
+    frameLock_.Release();
 }
 
 uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
@@ -217,12 +278,6 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
         return kStatusOk;
     };
     switch (command) {
-    case kBeginConfig:
-        frameOpen_ = true;
-        return kStatusOk;
-    case kEndConfig:
-        frameOpen_ = false;
-        return kStatusOk;
     case 11: // further commands without payload
     case 12:
     case 13: // test
@@ -300,15 +355,10 @@ void VirtualKeyboard::PressProfileKey(int profile) {
         if (!plugged_ || profile < 0 || profile > 2)
             return;
         FileLock fileLock;
-        if (!statePath_.empty() && sharing_ == StateFileSharing::kPerCommand) {
-            if (!LockForCommand(fileLock, LockMode::kExclusive))
-                return;
-            RefreshLocked();
-        }
+        if (!BeginKeyboardChangeLocked(fileLock))
+            return;
         state_[kActiveProfileByte] = uint8_t(profile);
-        dirty_ = true;
-        if (!statePath_.empty())
-            SaveLocked();
+        EndKeyboardChangeLocked();
     }
     EmitEvent(kEventProfileChanged);
 }
@@ -319,11 +369,8 @@ void VirtualKeyboard::PressLightingKey() {
         if (!plugged_)
             return;
         FileLock fileLock;
-        if (!statePath_.empty() && sharing_ == StateFileSharing::kPerCommand) {
-            if (!LockForCommand(fileLock, LockMode::kExclusive))
-                return;
-            RefreshLocked();
-        }
+        if (!BeginKeyboardChangeLocked(fileLock))
+            return;
         uint8_t* record =
             lighting_.data() + std::min<int>(state_[kActiveProfileByte], 2) * kVkLightingRecordSize;
         std::vector<uint8_t> modes;
@@ -334,11 +381,25 @@ void VirtualKeyboard::PressLightingKey() {
             auto it = std::find(modes.begin(), modes.end(), record[0]);
             record[0] = (it == modes.end() || it + 1 == modes.end()) ? modes.front() : *(it + 1);
         }
-        dirty_ = true;
-        if (!statePath_.empty())
-            SaveLocked();
+        EndKeyboardChangeLocked();
     }
     EmitEvent(kEventLightingChanged);
+}
+
+bool VirtualKeyboard::BeginKeyboardChangeLocked(FileLock& lock) {
+    if (SharedPerCommand() && !frameOpen_) {
+        if (!LockForCommand(lock, LockMode::kExclusive))
+            return false;
+        RefreshLocked();
+    }
+    return true;
+}
+
+void VirtualKeyboard::EndKeyboardChangeLocked() {
+    dirty_ = true;
+    // Inside a group the change goes with the group; otherwise it is kept at once.
+    if (!frameOpen_ && !statePath_.empty())
+        SaveLocked();
 }
 
 void VirtualKeyboard::SendEvent(uint16_t code) {
@@ -348,8 +409,8 @@ void VirtualKeyboard::SendEvent(uint16_t code) {
 void VirtualKeyboard::Unplug() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (plugged_) {
+        AbandonFrameLocked();
         plugged_ = false;
-        frameOpen_ = false;
         ++generation_;
     }
 }
@@ -539,7 +600,6 @@ bool VirtualKeyboard::AttachStateFile(const std::string& path, std::string* erro
     };
     statePath_ = path;
     sharing_ = sharing;
-    lockTimeout_ = lockTimeout;
     seen_ = FileIdentity{};
     FileLock commandLock;
     FileLock& fileLock = sharing == StateFileSharing::kLockedForRun ? runLock_ : commandLock;
@@ -577,7 +637,9 @@ bool VirtualKeyboard::SaveState() {
 bool VirtualKeyboard::LockForCommand(FileLock& lock, LockMode mode) {
     if (sharing_ == StateFileSharing::kLockedForRun)
         return runLock_.Held();
-    return lock.Acquire(statePath_ + kLockSuffix, mode, lockTimeout_);
+    if (frameLock_.Held())
+        return true;
+    return lock.Acquire(statePath_ + kLockSuffix, mode, kCommandLockTimeout);
 }
 
 namespace {
@@ -605,16 +667,6 @@ void VirtualKeyboard::RefreshLocked() {
     // Another process saved the keyboard's memory since: that is what the keyboard holds now.
     // A file that went bad keeps the memory as it was.
     LoadFileLocked(nullptr);
-}
-
-void VirtualKeyboard::ChangedLocked() {
-    dirty_ = true;
-    if (statePath_.empty())
-        return;
-    // One keyboard shared by several processes: each write is saved at once. A process that
-    // holds the file for its run saves at the end of each group of writes instead.
-    if (sharing_ == StateFileSharing::kPerCommand)
-        SaveLocked();
 }
 
 std::vector<uint8_t> VirtualKeyboard::EncodeState() const {

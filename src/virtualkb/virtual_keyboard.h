@@ -141,7 +141,8 @@ public:
     // --- The protocol's rules -------------------------------------------------------------
     // Every write (commands 4, 6, 8, 10 and 17) belongs between BeginConfig and EndConfig. A
     // write outside such a frame is a protocol error: counted, and, while strict (the
-    // default), refused with status 0xFE without being carried out.
+    // default), refused with status 0xFE without being carried out. The writes of a group last
+    // only once its end has been taken: unplugged before, the keyboard has them undone.
     size_t ProtocolErrors() const;
     void SetStrictFraming(bool strict);
     bool FrameOpen() const;
@@ -170,9 +171,18 @@ private:
     bool LoadFileLocked(std::string* error);
     // Per-command sharing: the file's lock for one command, and the memory read afresh when
     // another process changed the file since this one last read or wrote it.
+    bool SharedPerCommand() const;
     bool LockForCommand(FileLock& lock, LockMode mode);
     void RefreshLocked();
-    void ChangedLocked(); // the memory changed: saved now, or at the end of the group
+    // A group of writes: begun (false when another program holds the state file), ended (its
+    // writes kept and saved), or abandoned when the keyboard loses power first (its writes
+    // undone, as a keyboard keeps only what a group's end made lasting).
+    bool BeginFrameLocked();
+    void EndFrameLocked();
+    void AbandonFrameLocked();
+    // A change made on the keyboard itself (its profile and lighting keys).
+    bool BeginKeyboardChangeLocked(FileLock& lock);
+    void EndKeyboardChangeLocked();
 
     VirtualKeyboardConfig config_;
     mutable std::mutex mutex_;
@@ -194,6 +204,16 @@ private:
     bool strictFraming_ = true;
     bool frameOpen_ = false;
     size_t protocolErrors_ = 0;
+    // The memory as the open group found it.
+    struct Snapshot {
+        std::vector<uint8_t> keyMaps, macroArea;
+        std::array<uint8_t, kVkStateBlockSize> state;
+        std::array<uint8_t, kVkLightingAreaSize> lighting;
+        std::array<uint8_t, kVkKeyColourAreaSize> keyColours;
+        uint8_t capacityUnits;
+        bool dirty;
+    };
+    std::optional<Snapshot> uncommitted_;
     std::chrono::microseconds latency_{1000};
     std::vector<VkReport> received_;
     ReportSink sink_;
@@ -205,8 +225,8 @@ private:
     };
     std::string statePath_;
     StateFileSharing sharing_ = StateFileSharing::kPerCommand;
-    std::chrono::milliseconds lockTimeout_ = kStateFileLockTimeout;
     FileLock runLock_;   // held for the whole run with kLockedForRun
+    FileLock frameLock_; // held for an open group with kPerCommand
     FileIdentity seen_;  // the file as this process last read or wrote it
     bool dirty_ = false; // memory changed since the last save
 };
