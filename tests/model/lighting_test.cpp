@@ -111,14 +111,25 @@ TEST_F(LightingTest, ActiveProfileIsCachedAndFailedWritesForgetIt) {
 
     SetActiveProfile(-1);
     EXPECT_TRUE(Commands().empty());
+    // The block goes back as it was read, only the active profile changed, in its own group.
+    kb_->SetSupportedModes({3, 1, 4});
+    auto block = kb_->StateBlock();
     SetActiveProfile(2);
-    EXPECT_EQ(kb_->ActiveProfile(), 2);
+    block[10] = 2;
+    EXPECT_EQ(kb_->StateBlock(), block);
     EXPECT_EQ(Device().cachedActiveProfile.load(), 2);
+    EXPECT_EQ(kb_->ProtocolErrors(), 0u);
 
-    kb_->RejectCommand(2); // the read passes, the write is refused
-    SetActiveProfile(1);
-    EXPECT_EQ(Device().cachedActiveProfile.load(), -1);
-    EXPECT_EQ(GetActiveProfile(), 2);
+    // The read passes, then the beginning, the write or the end of the group is refused.
+    for (int refused : {2, 3, 4}) {
+        SCOPED_TRACE(refused);
+        Device().cachedActiveProfile = 2;
+        kb_->RejectCommand(refused);
+        SetActiveProfile(1);
+        EXPECT_EQ(Device().cachedActiveProfile.load(), -1);
+        EXPECT_EQ(GetActiveProfile(), refused == 4 ? 1 : 2);
+        SetActiveProfile(2);
+    }
 }
 
 TEST_F(LightingTest, EmptyModeListAndTheLightingViewFlag) {
