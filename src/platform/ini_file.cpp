@@ -11,11 +11,46 @@
 namespace qelvar {
 namespace {
 
+constexpr char kNulStandIn = '\x01';
+constexpr const char* kUnnamedHeader = "[\x01]";
+
 // Writes within this process are read-modify-write cycles of whole files; one lock keeps two
 // threads from losing each other's key.
 std::mutex& WriteLock() {
     static std::mutex lock;
     return lock;
+}
+
+// The text as the parser should read it, so that it sees the lines the writer (ini_text) sees:
+// the parser stops at a NUL byte where the writer goes on, so a NUL stands for a character of
+// no meaning; and it reads a '[' without its ']' on to the next lines, where the writer ends
+// the header with its line, so such a line becomes a header no section name can match.
+std::string AsTheWriterSeesIt(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] == '[' &&
+            line.find(']', first) == std::string_view::npos) {
+            out.append(kUnnamedHeader);
+        } else {
+            for (char c : line)
+                out.push_back(c == '\0' ? kNulStandIn : c);
+        }
+        // The line break itself: "\r\n", "\n" or "\r".
+        size_t breakLength = 0;
+        if (end < text.size())
+            breakLength =
+                text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        out.append(text.substr(end, breakLength));
+        at = end + breakLength;
+    }
+    return out;
 }
 
 // Cuts UTF-8 text after `maxChars` characters, never inside a character.
@@ -42,7 +77,8 @@ std::string IniValueInText(std::string_view text, const std::string& section,
     CSimpleIniA ini(true, true, false);
     ini.SetQuotes(true);
     std::string value = def;
-    if (!text.empty() && ini.LoadData(text.data(), text.size()) >= 0) {
+    const std::string lines = AsTheWriterSeesIt(text);
+    if (!lines.empty() && ini.LoadData(lines.data(), lines.size()) >= 0) {
         if (const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr))
             value = v;
     }

@@ -242,7 +242,10 @@ bool ImportProfileFile(const std::string& path) {
         View().ShowKeyAssignments();
     }
     // The imported profile is what the window shows; when it did not reach the keyboard (the
-    // reason has been shown), Apply stays available to write it again.
+    // reason has been shown), Apply stays available to write it again, all three profiles of
+    // it as the import would have.
+    if (!written)
+        SetMacroReferencesFlag(true);
     View().SetChangesPending(!written);
     return written;
 }

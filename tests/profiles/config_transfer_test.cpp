@@ -264,13 +264,17 @@ TEST_F(ConfigTransferTest, AnImportTheKeyboardDidNotTakeStaysPendingAndIsTold) {
     image.MakeEmpty();
     image.Slot(1, KeyCodeToIndex(kA)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
     ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
-    kb_->UnplugAfter(3);
+    EnsureUserDataFolder();
+    ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
+    kb_->RejectCommand(3);
     test::RecordingPrompts prompts;
     EXPECT_FALSE(ImportProfileFile(dir.File("in.fwc")));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], GetText("MAIN_PROMPT_WRITE_FAILED"));
-    EXPECT_TRUE(View().ChangesPending()); // Apply writes it again
+    EXPECT_TRUE(View().ChangesPending()); // Apply writes it again, all three profiles
     EXPECT_EQ(TheProfileImage().Slot(1, KeyCodeToIndex(kA)).value, 0x030u);
+    EXPECT_TRUE(ApplyPendingChanges());
+    EXPECT_EQ(kb_->KeyMap(1)[64 * 3 + 2], 0x05); // A sends B in the profile that is not active
 }
 
 TEST_F(ConfigTransferTest, InvalidImportChangesNothing) {
