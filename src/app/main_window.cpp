@@ -3,8 +3,10 @@
 
 #include "app/about_dialog.h"
 #include "app/app_icons.h"
+#include "app/key_dialog_host.h"
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
+#include "editors/composite_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
@@ -51,6 +53,15 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
         std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(), SkinFolder());
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
+    keyDialogHost_ = std::make_unique<KeyDialogHost>(*this);
+    keyDialog_ = std::make_unique<Qelvar_DlgComposite>(*keyDialogHost_, this);
+    connect(this, &CQelvarDlg::keyEditRequested, this,
+            [this](int buttonId, bool) { RunKeyDialog(buttonId); });
+    // The dialog never refuses to close: the keyboard's removal and the program's end cancel it.
+    connect(this, &CQelvarDlg::editorsCloseRequested, keyDialog_.get(),
+            &Qelvar_DlgComposite::CloseIfOpen);
+    connect(this, &CQelvarDlg::shutdownRequested, keyDialog_.get(),
+            [this](bool*) { keyDialog_->CloseIfOpen(); });
     // A window that lives in the notification area is not in the task bar until it is opened.
     if (options_.trayAvailable)
         setWindowFlag(Qt::Tool, true);
@@ -140,6 +151,8 @@ void CQelvarDlg::ApplyLanguage(int index) {
         index = 0;
     if (about_)
         about_->ApplyLanguage(index);
+    if (keyDialog_ && keyDialog_->OpenCount() > 0)
+        keyDialog_->ApplyLanguage(index);
     auto tip = [&](int id, const char* key) {
         if (CPngButton* b = controls_->Button(id))
             b->SetTooltip(QString::fromStdString(GetText(key, index)), true);

@@ -28,6 +28,8 @@ namespace qelvar {
 
 class CAboutDlg;
 class CPngButton;
+class KeyDialogHost;
+class Qelvar_DlgComposite;
 class SingleInstance;
 
 struct MainWindowOptions {
@@ -102,6 +104,8 @@ public:
     void ShowAbout();
     // The key buttons' click in the key-assignment view: edit that key's function.
     void OpenForKey(int buttonId);
+    // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
+    int ProfileShown() const;
 
     // MainWindowHandler
     void OnPrivateMessage(uint32_t message, uint32_t word) override;
@@ -117,12 +121,14 @@ public:
     void ShowKeyAssignments() override;
     void RunApply() override { Apply(); }
     void RebuildProfileMenu() override;
+    bool AssignmentDialogOpen() const override;
 
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }
     QtMainWindowContact& Contact() { return *contact_; }
     LightingModel& Lighting() { return lighting_; }
     QSystemTrayIcon* Tray() const { return tray_; }
+    Qelvar_DlgComposite& KeyDialog() { return *keyDialog_; }
     QMenu* TrayMenu() const { return trayMenu_; }
     int TrayIconShown() const { return trayState_.Shown(); }
     bool ShutdownDone() const { return shutdownDone_; }
@@ -165,13 +171,16 @@ private:
     void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
     std::string KeyDescriptionOf(int buttonId) const;
-    int ProfileShown() const;
+    // Runs the combined assignment dialog for a key, the key button in its editing look.
+    void RunKeyDialog(int buttonId);
 
     MainWindowOptions options_;
     std::unique_ptr<SkinnedControls> controls_;
     std::unique_ptr<QtMainWindowContact> contact_;
     std::unique_ptr<KeyEventListener> listener_;
     std::unique_ptr<PresenceWatcher> watcher_;
+    std::unique_ptr<KeyDialogHost> keyDialogHost_;
+    std::unique_ptr<Qelvar_DlgComposite> keyDialog_;
     LightingModel lighting_;
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;

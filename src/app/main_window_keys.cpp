@@ -4,6 +4,8 @@
 
 #include "app/companion.h"
 #include "device/device_state.h"
+#include "editors/assignment_rules.h"
+#include "editors/composite_dialog.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
 #include "model/lighting.h"
@@ -25,12 +27,7 @@ constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
 
 // The key-table slot of a key button or G key (first label set); -1 for other ids.
 int SlotOfButton(int buttonId) {
-    int g = ExtraKeyNumber(uint16_t(buttonId));
-    if (g > 0)
-        return int(kExtraKeySlotFirst) + g - 1;
-    if (const KeyButton* b = FindKeyButton(uint16_t(buttonId)))
-        return KeyCodeToIndex(b->keyCode);
-    return -1;
+    return SlotOfKeyButton(buttonId, false);
 }
 
 } // namespace
@@ -77,6 +74,29 @@ void CQelvarDlg::OpenForKey(int buttonId) {
     if (SlotOfButton(buttonId) < 0)
         return; // not a key of the keyboard picture
     emit keyEditRequested(buttonId, buttonId == ExtraKeyIds[8]);
+}
+
+void CQelvarDlg::RunKeyDialog(int buttonId) {
+    // The key shows that it is being edited: the hover picture at rest.
+    CPngButton* key = controls_->Button(buttonId);
+    const LayoutEntry* entry =
+        key ? MainWindowLayout().Find(key->objectName().toStdString()) : nullptr;
+    if (entry) {
+        const PictureSet& over = controls_->Pictures(kMainOverPicture);
+        key->SetPictures(over, over, controls_->Pictures(kMainDownPicture),
+                         controls_->Pictures(kMainNormalPicture), over);
+    }
+    keyDialog_->OpenForKey(buttonId);
+    if (entry) {
+        const ButtonPictures pictures = controls_->PicturesOf(*entry);
+        key->SetPictures(pictures.normal, pictures.hover, pictures.pressed, pictures.disabled,
+                         pictures.selected);
+    }
+    ShowKeyAssignments();
+}
+
+bool CQelvarDlg::AssignmentDialogOpen() const {
+    return keyDialog_ && keyDialog_->OpenCount() > 0;
 }
 
 std::string CQelvarDlg::KeyDescriptionOf(int buttonId) const {

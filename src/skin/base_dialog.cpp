@@ -48,7 +48,14 @@ bool CBaseDialog::LoadSkin() {
 
     QImage backgroundPicture;
     QImage maskPicture;
-    bool ok = LoadPicture(mainPath, backgroundPicture) && LoadPicture(maskPath, maskPicture);
+    missingPicture_.clear();
+    bool ok = true;
+    for (auto [path, picture] :
+         {std::pair{&mainPath, &backgroundPicture}, {&maskPath, &maskPicture}})
+        if (ok && !LoadPicture(*path, *picture)) {
+            missingPicture_ = path->toStdString();
+            ok = false;
+        }
     if (ok) {
         background_ = QPixmap::fromImage(backgroundPicture);
         mask_ = maskPicture;

@@ -49,6 +49,8 @@ public:
     // The outline built from the mask picture (empty when the mask is all white).
     const QRegion& Outline() const { return outline_; }
     bool IsLoadingSkin() const { return loading_; }
+    // The picture the last skin loading could not read (empty when both were read).
+    const std::string& MissingPicture() const { return missingPicture_; }
     void ReleaseSkin();
 
     void setVisible(bool visible) override;
@@ -73,6 +75,7 @@ private:
     const std::string skinFile_;
     const std::string skinFolder_;
     CIniFile ini_;
+    std::string missingPicture_;
     bool loading_ = false;
     bool preparedForShowing_ = false;
     // Dragging by hand where the window manager cannot move the window itself.

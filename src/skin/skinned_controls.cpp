@@ -25,10 +25,10 @@ const PictureSet& SkinnedControls::Pictures(const std::string& file) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
         PictureSet set;
-        if (!set.Load(
-                QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file)),
-                clientSize_))
-            ++missingPictures_;
+        const QString path =
+            QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file));
+        if (!set.Load(path, clientSize_))
+            missingPictures_.push_back(path.toStdString());
         it = pictures_.emplace(file, std::move(set)).first;
     }
     return it->second;

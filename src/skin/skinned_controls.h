@@ -39,7 +39,9 @@ public:
     const std::vector<int>& Ids() const { return ids_; }
 
     // False when a picture file named by the layout could not be read.
-    bool AllPicturesLoaded() const { return missingPictures_ == 0; }
+    bool AllPicturesLoaded() const { return missingPictures_.empty(); }
+    // The paths of the picture files that could not be read, in the order they were asked for.
+    const std::vector<std::string>& MissingPictures() const { return missingPictures_; }
 
     // The picture set of a picture file of the skin folder (built on first use).
     const PictureSet& Pictures(const std::string& file);
@@ -64,7 +66,7 @@ private:
     std::map<int, QWidget*> widgets_;
     std::vector<int> ids_;
     std::map<std::string, PictureSet> pictures_;
-    int missingPictures_ = 0;
+    std::vector<std::string> missingPictures_;
 };
 
 } // namespace qelvar
