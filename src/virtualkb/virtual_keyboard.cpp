@@ -80,6 +80,21 @@ bool GetU32(const std::vector<uint8_t>& in, size_t& at, uint32_t& v) {
 
 } // namespace
 
+VkReport MakeVkFrame(uint8_t command, uint8_t length, uint16_t offset,
+                     const std::vector<uint8_t>& data) {
+    VkReport f{};
+    f[0] = kVkCommandReportId;
+    f[3] = command;
+    f[4] = length;
+    f[5] = uint8_t(offset);
+    f[6] = uint8_t(offset >> 8);
+    std::copy_n(data.begin(), std::min(data.size(), kMaxData), f.begin() + kDataOffset);
+    const uint16_t sum = Sum(f.data());
+    f[1] = uint8_t(sum);
+    f[2] = uint8_t(sum >> 8);
+    return f;
+}
+
 VirtualKeyboardConfig VirtualKeyboardConfig::Model126() {
     return {0x0C45, 0x5004, 126, 378, 128};
 }

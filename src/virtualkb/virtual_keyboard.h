@@ -231,6 +231,11 @@ private:
     bool dirty_ = false; // memory changed since the last save
 };
 
+// A command report as the program sends it: report id, command, length, offset, `data` from
+// byte 8, and the checksum; for tests and tools that talk to the emulator directly.
+VkReport MakeVkFrame(uint8_t command, uint8_t length = 0, uint16_t offset = 0,
+                     const std::vector<uint8_t>& data = {});
+
 // The factory key map the firmware holds for a model (keyMapSize bytes).
 std::vector<uint8_t> BuildFactoryKeyMap(const VirtualKeyboardConfig& config);
 

@@ -12,18 +12,7 @@ namespace qelvar {
 namespace {
 
 VkReport Frame(uint8_t command, uint8_t length = 0, uint16_t offset = 0) {
-    VkReport f{};
-    f[0] = 4;
-    f[3] = command;
-    f[4] = length;
-    f[5] = uint8_t(offset);
-    f[6] = uint8_t(offset >> 8);
-    uint16_t sum = 0;
-    for (size_t i = 3; i < f.size(); ++i)
-        sum = uint16_t(sum + f[i]);
-    f[1] = uint8_t(sum);
-    f[2] = uint8_t(sum >> 8);
-    return f;
+    return MakeVkFrame(command, length, offset);
 }
 
 TEST(VirtualKeyboard, FactoryMapsHoldBothModelsKeysAndFiller) {
@@ -75,14 +64,7 @@ int Status(VirtualKeyboard& kb, VkReport frame) {
 }
 
 VkReport WriteFrame(uint8_t command, uint8_t length, uint16_t offset, uint8_t fill) {
-    VkReport f = Frame(command, length, offset);
-    std::fill(f.begin() + 8, f.begin() + 8 + length, fill);
-    uint16_t sum = 0;
-    for (size_t i = 3; i < f.size(); ++i)
-        sum = uint16_t(sum + f[i]);
-    f[1] = uint8_t(sum);
-    f[2] = uint8_t(sum >> 8);
-    return f;
+    return MakeVkFrame(command, length, offset, std::vector<uint8_t>(length, fill));
 }
 
 TEST(VirtualKeyboard, WritesOutsideABeginEndPairAreProtocolErrors) {
@@ -118,14 +100,9 @@ TEST(VirtualKeyboard, WritesOutsideABeginEndPairAreProtocolErrors) {
 TEST(VirtualKeyboard, TheStateBlockIsStoredAsWritten) {
     VirtualKeyboard kb;
     EXPECT_EQ(Status(kb, Frame(1)), 0);
-    auto block = WriteFrame(4, 44, 0, 0x5A);
-    block[8 + 10] = 1; // the active profile
-    block[1] = block[2] = 0;
-    uint16_t sum = 0;
-    for (size_t i = 3; i < block.size(); ++i)
-        sum = uint16_t(sum + block[i]);
-    block[1] = uint8_t(sum);
-    block[2] = uint8_t(sum >> 8);
+    std::vector<uint8_t> written(44, 0x5A);
+    written[10] = 1; // the active profile
+    const auto block = MakeVkFrame(4, 44, 0, written);
     EXPECT_EQ(Status(kb, block), 0);
     auto stored = kb.StateBlock();
     EXPECT_TRUE(std::equal(stored.begin(), stored.end(), block.begin() + 8));
