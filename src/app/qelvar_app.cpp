@@ -39,6 +39,8 @@ int CQelvarApp::Run(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
     QApplication::setQuitOnLastWindowClosed(false);
     InitPaths();
+    if (const std::string problem = LanguageFileProblem(); !problem.empty())
+        std::fprintf(stderr, "qelvar: %s\n", problem.c_str());
     for (const auto& a : cl.unknown)
         std::fprintf(stderr, "qelvar: ignoring unknown argument '%s'\n", a.c_str());
 

@@ -3,7 +3,6 @@
 
 #include "device/command_protocol.h"
 #include "device/keyboard_discovery.h"
-#include "platform/file_io.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/user_prompts.h"
@@ -119,13 +118,8 @@ int main(int argc, char** argv) {
     }
 
     // Without its language file every message would read "#Error": say why, once.
-    std::string language;
-    const std::string languageFile = LanguageFilePath(kLanguageList[size_t(GetLanguageIndex())]);
-    const FileReadResult languageRead = ReadWholeFile(languageFile, language);
-    if (languageRead != FileReadResult::kOk)
-        std::cerr << "qelvarctl: the language file " << ctl::Printable(languageFile) << " "
-                  << FileReadProblem(languageRead) << ", so messages read \"" << kMissingText
-                  << "\"\n";
+    if (const std::string problem = LanguageFileProblem(); !problem.empty())
+        std::cerr << "qelvarctl: " << ctl::Printable(problem) << "\n";
 
     std::unique_ptr<VirtualHidTransport> virtualTransport;
     std::unique_ptr<VirtualDataFolder> virtualData;
