@@ -29,6 +29,12 @@ std::string AsTheWriterSeesIt(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t at = 0;
+    // Both skip a byte-order mark before the first line.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) {
+        out.append(kBom);
+        at = kBom.size();
+    }
     while (at < text.size()) {
         size_t end = text.find_first_of("\r\n", at);
         if (end == std::string_view::npos)
