@@ -76,7 +76,7 @@ void BM_ArrivalRead(benchmark::State& state) {
         if (!ReadDeviceConfiguration(image) || image.macros.size() != kMacros)
             state.SkipWithError("reading failed");
         LightingModel lighting;
-        lighting.LoadLightingModel(true);
+        LightingWriter(lighting).Load();
     }
     b.Report(state, before);
 }

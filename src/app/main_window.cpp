@@ -7,6 +7,8 @@
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
 #include "editors/composite_dialog.h"
+#include "editors/profile_manager_dialog.h"
+#include "editors/update_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
@@ -15,15 +17,12 @@
 #include "platform/user_prompts.h"
 #include "profiles/profile_file.h"
 #include "skin/caption_style.h"
-#include "skin/clickable_picture.h"
-#include "skin/skin_pictures.h"
+#include "skin/colour_chooser.h"
 #include "skin/skin_style.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -34,14 +33,6 @@ namespace {
 constexpr const char* kNoTrayNoticeValue = "NoTrayNotice";
 constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
 
-// The lighting panel's controls that only the lighting view shows; the view switch, the
-// report-rate group and the colour presets are always shown.
-constexpr int kLightingViewControls[] = {1146, 1172, 1178, 1166, 1179, 1148, 1149, 1150, 1154, 1155,
-                                         1173, 1156, 1151, 1152, 1176, 1175, 1194, 1195, 1196, 1197,
-                                         1159, 1160, 1161, 1162, 1163, 1164, 1165, 1198};
-constexpr int kLightingViewSwitch = 1167;
-constexpr int kFirstColourPreset = 1211;
-
 } // namespace
 
 CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
@@ -51,6 +42,7 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
     contact_ = std::make_unique<QtMainWindowContact>(*this, this);
     controls_ =
         std::make_unique<SkinnedControls>(*this, MainWindowLayout(), SkinFile(), SkinFolder());
+    standardChooser_ = std::make_unique<StandardColourChooser>();
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
     keyDialogHost_ = std::make_unique<KeyDialogHost>(*this);
@@ -62,6 +54,7 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
             &Qelvar_DlgComposite::CloseIfOpen);
     connect(this, &CQelvarDlg::shutdownRequested, keyDialog_.get(),
             [this](bool*) { keyDialog_->CloseIfOpen(); });
+    CreateDialogs();
     // A window that lives in the notification area is not in the task bar until it is opened.
     if (options_.trayAvailable)
         setWindowFlag(Qt::Tool, true);
@@ -100,7 +93,6 @@ bool CQelvarDlg::OnInitDialog() {
 
     webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);
     EnsureUserDataFolder();
-    lighting_.settingsFile = SettingsFile();
 
     setWindowTitle(QString::fromStdString(GetText("MAIN_CAPTION")));
     CreateTray();
@@ -125,16 +117,8 @@ bool CQelvarDlg::OnInitDialog() {
 
 void CQelvarDlg::LayOut() {
     controls_->Build(size());
-    for (int id : kLightingViewControls)
-        if (QWidget* w = controls_->Widget(id))
-            w->hide();
-    const QDir skins(QString::fromStdString(SkinFolder()));
-    if (auto* viewSwitch = controls_->Get<QLabel>(kLightingViewSwitch))
-        viewSwitch->setPixmap(QPixmap(skins.filePath("dengup.bmp")));
-    for (int n = 1; n <= kColourPresetCount; ++n)
-        if (auto* preset = controls_->Get<QLabel>(kFirstColourPreset + n - 1))
-            preset->setPixmap(
-                QPixmap(skins.filePath(QString::fromStdString(ColourPresetPicture(n)))));
+    panel_ = new LightingPanel(*this, *controls_, KeyButtonSlots(), Background(), *this,
+                               *standardChooser_);
     if (QWidget* progress = controls_->Widget(IDC_PROGRESS))
         progress->hide();
     if (auto* version = controls_->Button(IDC_VERSION)) {
@@ -164,15 +148,8 @@ void CQelvarDlg::ApplyLanguage(int index) {
     if (CPngButton* link = controls_->Button(IDC_LINK))
         link->SetTooltip(QString::fromStdString(webLink_), true);
 
-    const std::pair<int, const char*> lightLabels[] = {
-        {1204, "Usb"},    {1171, "Deng"},  {1172, "Light"}, {1148, "FX"},
-        {1166, "Speed"},  {1151, "Color"}, {1154, "Color"}, {1159, "Color"},
-        {1161, "JColor"}, {1173, "DC"},    {1176, "DC"},    {1163, "Tool"}};
-    for (const auto& [id, key] : lightLabels)
-        if (auto* label = controls_->Get<QLabel>(id))
-            label->setText(QString::fromStdString(GetLightText(key, index)));
-    if (auto* rgb = controls_->Get<QLabel>(1207))
-        rgb->setText(QStringLiteral("RGB"));
+    if (panel_)
+        panel_->ApplyLanguage(index);
 
     auto caption = [&](int id, const char* key, int size) {
         if (CPngButton* b = controls_->Button(id)) {
@@ -199,6 +176,11 @@ void CQelvarDlg::ApplyLanguage(int index) {
         tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
     ShowKeyAssignments();
     RebuildProfileMenu();
+}
+
+void CQelvarDlg::SetColourChooser(ColourChooser* chooser) {
+    if (panel_)
+        panel_->SetColourChooser(chooser ? *chooser : *standardChooser_);
 }
 
 void CQelvarDlg::RebuildProfileMenu() {

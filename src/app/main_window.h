@@ -4,11 +4,12 @@
 // where the configuration is applied, profiles are switched and files imported and exported.
 #pragma once
 
+#include "app/lighting_panel.h"
 #include "app/qt_main_window_contact.h"
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
-#include "model/lighting.h"
+#include "editors/dialog_services.h"
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
@@ -28,8 +29,11 @@ namespace qelvar {
 
 class CAboutDlg;
 class CPngButton;
+class ColourChooser;
 class KeyDialogHost;
 class Qelvar_DlgComposite;
+class CQelvar_DlgProfile;
+class CQelvar_DlgUpdate;
 class SingleInstance;
 
 struct MainWindowOptions {
@@ -59,10 +63,6 @@ enum MainWindowControl : int {
     IDC_PROFILE1 = 1135,
     IDC_DEFAULT = 1138,
     IDC_MENU = 1139,
-    IDC_REPORT1 = 1147,
-    IDC_REPORT2 = 1168,
-    IDC_REPORT3 = 1169,
-    IDC_REPORT4 = 1170,
     IDC_PROGRESS = 1177,
     IDC_SITE = 1219,
     IDC_SOCIAL1 = 1220,
@@ -78,7 +78,10 @@ enum MainWindowCommand : int {
     ID_UPDATE = 32780,
 };
 
-class CQelvarDlg : public CBaseDialog, public MainWindowHandler, public ConfigurationView {
+class CQelvarDlg : public CBaseDialog,
+                   public MainWindowHandler,
+                   public ConfigurationView,
+                   public LightingPanelHost {
     Q_OBJECT
 
 public:
@@ -96,13 +99,14 @@ public:
     void Apply();
     void SelectProfile(int profile);
     void RestoreDefaults();
-    void SetReportRate(int rate);
     void ToggleFlip();
     void ImportProfile(const std::string& path);
     void ExportProfile(const std::string& path);
     void ShowHelp();
     void ShowAbout();
-    // The key buttons' click in the key-assignment view: edit that key's function.
+    // A key button's click: in the lighting view the panel paints the key, otherwise the key's
+    // function is edited (OpenForKey).
+    void KeyClicked(int buttonId);
     void OpenForKey(int buttonId);
     // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
     int ProfileShown() const;
@@ -115,18 +119,30 @@ public:
     void OnShowMessage(const std::string& textKey) override;
     void OnKeyboardAccessDenied(const std::string& path) override;
 
-    // ConfigurationView
+    // ConfigurationView and LightingPanelHost
     bool ChangesPending() const override;
     void SetChangesPending(bool pending) override;
     void ShowKeyAssignments() override;
     void RunApply() override { Apply(); }
     void RebuildProfileMenu() override;
     bool AssignmentDialogOpen() const override;
+    bool ProfileManagerChangesPending() const override;
+    void ProfileManagerActiveChanged(int n) override;
+
+    // The profile manager and the firmware update dialog, run modally; and what this window
+    // hands them (tests replace the file chooser and the program starter there).
+    void RunProfileManager();
+    void RunFirmwareUpdate();
+    CQelvar_DlgProfile& ProfileManager() { return *profileDlg_; }
+    CQelvar_DlgUpdate& UpdateDialog() { return *updateDlg_; }
+    DialogServices& Services() { return services_; }
 
     // For tests and the tray: the window's parts.
     SkinnedControls& Controls() { return *controls_; }
     QtMainWindowContact& Contact() { return *contact_; }
-    LightingModel& Lighting() { return lighting_; }
+    LightingPanel& Lighting() { return *panel_; }
+    // What the colour buttons' "other" asks (null: the standard colour dialog); kept, not owned.
+    void SetColourChooser(ColourChooser* chooser);
     QSystemTrayIcon* Tray() const { return tray_; }
     Qelvar_DlgComposite& KeyDialog() { return *keyDialog_; }
     QMenu* TrayMenu() const { return trayMenu_; }
@@ -162,7 +178,7 @@ private:
     void CreateTray();
     void ApplyLanguage(int languageIndex);
     void ApplyFlipSetting();
-    void RefreshLightingPanel();
+    std::vector<KeyButtonSlot> KeyButtonSlots() const;
     void OnKeyboardFound();
     void OnKeyboardProfileChanged();
     void MarkActiveProfile(int profile);
@@ -170,6 +186,7 @@ private:
     void CloseEditors();
     void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
+    void CreateDialogs();
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
@@ -181,7 +198,8 @@ private:
     std::unique_ptr<PresenceWatcher> watcher_;
     std::unique_ptr<KeyDialogHost> keyDialogHost_;
     std::unique_ptr<Qelvar_DlgComposite> keyDialog_;
-    LightingModel lighting_;
+    LightingPanel* panel_ = nullptr;
+    std::unique_ptr<ColourChooser> standardChooser_;
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
@@ -194,6 +212,11 @@ private:
     std::vector<QPixmap> progressFrames_; // the busy pictures, loaded on first use
     int progressFrame_ = 0;
     QElapsedTimer progressClock_;
+    std::unique_ptr<FileChooser> fileChooser_;
+    std::unique_ptr<ProgramStarter> programStarter_;
+    DialogServices services_;
+    std::unique_ptr<CQelvar_DlgProfile> profileDlg_;
+    std::unique_ptr<CQelvar_DlgUpdate> updateDlg_;
 };
 
 } // namespace qelvar

@@ -8,7 +8,7 @@
 #include "editors/composite_dialog.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
-#include "model/lighting.h"
+#include "model/lighting_writer.h"
 #include "platform/app_settings.h"
 #include "platform/language_texts.h"
 #include "platform/user_prompts.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr int kFlipGroupA[] = {1010, 1011, 1012, 1013};
 constexpr int kFlipGroupB[] = {1016, 1017, 1018, 1019, 1020, 1021};
 constexpr int kProfileButtons[] = {1135, 1136, 1137};
-constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
 
 // The key-table slot of a key button or G key (first label set); -1 for other ids.
 int SlotOfButton(int buttonId) {
@@ -42,20 +41,14 @@ void CQelvarDlg::ConnectButtons() {
         if (CPngButton* b = controls_->Button(id))
             connect(b, &QAbstractButton::clicked, this, handler);
     };
-    for (int g = 1; g <= 9; ++g) {
-        int id = ExtraKeyIds[size_t(g - 1)];
-        on(id, [this, id] { OpenForKey(id); });
-    }
-    for (const auto& key : KeyButtonTable) {
-        int id = key.buttonId;
-        on(id, [this, id] { OpenForKey(id); });
+    for (const KeyButtonSlot& key : KeyButtonSlots()) {
+        const int id = key.buttonId;
+        on(id, [this, id] { KeyClicked(id); });
     }
     on(IDC_MACRO, [this] { emit keyEditRequested(ExtraKeyIds[8], true); });
     on(IDC_PROFILE_LIST, [this] { emit profileManagerRequested(); });
     for (int p = 0; p < 3; ++p)
         on(kProfileButtons[p], [this, p] { SelectProfile(p); });
-    for (int r = 0; r < 4; ++r)
-        on(kReportButtons[r], [this, r] { SetReportRate(r); });
     on(IDC_DEFAULT, [this] { RestoreDefaults(); });
     on(IDC_FLIP1, [this] { ToggleFlip(); });
     on(IDC_FLIP2, [this] { ToggleFlip(); });
@@ -68,6 +61,23 @@ void CQelvarDlg::ConnectButtons() {
     on(IDC_MENU, [this] { ShowButtonMenu(); });
     on(IDC_LINK, [this] { OpenDocument(webLink_); });
     on(IDC_SITE, [this] { OpenDocument(webLink_); });
+}
+
+std::vector<KeyButtonSlot> CQelvarDlg::KeyButtonSlots() const {
+    std::vector<KeyButtonSlot> keys;
+    for (uint16_t id : ExtraKeyIds)
+        keys.push_back({id, kExtraKeysColourPosition, controls_->Button(id), false});
+    for (const KeyButton& key : KeyButtonTable)
+        keys.push_back({key.buttonId, key.matrixPosition, controls_->Button(key.buttonId), true});
+    keys.push_back({kFnButtonId, kFnColourPosition, controls_->Button(kFnButtonId), true});
+    return keys;
+}
+
+void CQelvarDlg::KeyClicked(int buttonId) {
+    if (panel_ && panel_->ViewOn())
+        panel_->PaintKey(buttonId);
+    else if (buttonId != kFnButtonId) // Fn has no function of its own to edit
+        OpenForKey(buttonId);
 }
 
 void CQelvarDlg::OpenForKey(int buttonId) {
@@ -122,7 +132,9 @@ void CQelvarDlg::ShowKeyAssignments() {
         if (!b || slot < 0)
             return;
         const KeyAssignment& a = image.Slot(size_t(ProfileShown()), size_t(slot));
-        b->SetSelected(a.type != ASSIGN_DEFAULT, true);
+        // The lighting view draws the keys its own way; the selected states wait until it ends.
+        if (!panel_ || !panel_->ViewOn())
+            b->SetSelected(a.type != ASSIGN_DEFAULT, true);
         b->SetTooltip(QString::fromStdString(KeyDescriptionOf(buttonId)), true);
     };
     for (uint16_t id : ExtraKeyIds)
@@ -139,9 +151,7 @@ void CQelvarDlg::MarkActiveProfile(int profile) {
 }
 
 void CQelvarDlg::SelectProfile(int p) {
-    lighting_.currentProfile = p;
-    lighting_.LoadLightingModel(false);
-    RefreshLightingPanel();
+    panel_->ShowProfile(p);
     if (GetActiveProfile() == p) {
         ShowKeyAssignments();
         return;
@@ -168,6 +178,8 @@ void CQelvarDlg::RestoreDefaults() {
     }
     ShowKeyAssignments();
     SetChangesPending(true);
+    if (panel_->ViewOn())
+        panel_->RestoreDefaults();
     Apply();
 }
 

@@ -8,7 +8,7 @@
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "device/main_window_messages.h"
-#include "model/lighting.h"
+#include "model/lighting_writer.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
@@ -30,7 +30,6 @@
 namespace qelvar {
 namespace {
 
-constexpr int kReportButtons[] = {1147, 1168, 1169, 1170};
 constexpr const char* kProfileFilter = "(*.fwc);;(*.*)";
 constexpr int kBusyFrameMs = 50; // one progress picture after the other, as timer 1050 ticks
 
@@ -80,9 +79,7 @@ void CQelvarDlg::OnKeyboardFound() {
     ReloadWorkingProfile(0);
     int active = GetActiveProfile();
     MarkActiveProfile(active);
-    lighting_.currentProfile = active >= 0 ? active : 0;
-    lighting_.LoadLightingModel(true);
-    RefreshLightingPanel();
+    panel_->OnKeyboardFound(active);
     if (!options_.trayAvailable)
         Open();
 }
@@ -92,35 +89,28 @@ void CQelvarDlg::OnKeyboardProfileChanged() {
     if (ReadDeviceStateBlock(block.bytes.data()) != 1)
         return;
     const int active = block.ActiveProfile() <= 2 ? block.ActiveProfile() : 0;
-    lighting_.currentProfile = active;
+    panel_->LeaveViewFor(active);
     // The cached profile stays the one being edited until the switch: pending edits that the
     // user chooses to apply first still go to it.
     if (!SwitchProfile(active))
         return;
     MarkActiveProfile(active);
+    panel_->ReloadUserModesOfAllProfiles(active);
 }
 
 void CQelvarDlg::OnWindowTimer(uint32_t timerId) {
     contact_->StopTimer(timerId);
     switch (timerId) {
     case kTimerLighting:
-        lighting_.LoadLightingModel(false);
-        RefreshLightingPanel();
+        panel_->Reload();
         break;
     case kTimerProfile:
         OnKeyboardProfileChanged();
-        lighting_.LoadLightingModel(false);
-        RefreshLightingPanel();
+        panel_->Reload();
         break;
     default:
         break;
     }
-}
-
-void CQelvarDlg::RefreshLightingPanel() {
-    for (int r = 0; r < 4; ++r)
-        if (CPngButton* b = controls_->Button(kReportButtons[r]))
-            b->SetSelected(r == lighting_.reportRate, true);
 }
 
 void CQelvarDlg::OnSetTrayIcon(int mode, int icon) {
@@ -212,15 +202,6 @@ void CQelvarDlg::SetChangesPending(bool pending) {
         apply->setEnabled(pending);
 }
 
-void CQelvarDlg::SetReportRate(int rate) {
-    for (int r = 0; r < 4; ++r)
-        if (CPngButton* b = controls_->Button(kReportButtons[r]))
-            b->SetSelected(r == rate, true);
-    const uint8_t value = uint8_t(rate);
-    lighting_.WriteLightingField(FIELD_REPORT_RATE, &value, 1);
-    lighting_.reportRate = value;
-}
-
 void CQelvarDlg::ImportProfile(const std::string& path) {
     // A refused file changes nothing, pending edits included; a loaded one replaces them.
     ImportProfileFile(path);
@@ -237,6 +218,7 @@ void CQelvarDlg::ShowButtonMenu() {
     menu.setObjectName("ButtonMenu");
     QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
     QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
+    QAction* update = menu.addAction(QString::fromStdString(GetText("MENU_4")));
     QAction* chosen = menu.exec(QCursor::pos());
     const QString folder = QString::fromStdString(UserDataFolder());
     if (chosen == import) {
@@ -250,6 +232,8 @@ void CQelvarDlg::ShowButtonMenu() {
         dialog.selectFile(QStringLiteral("profile.fwc"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             ExportProfile(dialog.selectedFiles().front().toStdString());
+    } else if (chosen == update) {
+        emit firmwareUpdateRequested();
     }
 }
 

@@ -140,6 +140,19 @@ std::string Printable(const std::string& text, bool keepLayout) {
     return out;
 }
 
+bool ParseRgb(const std::string& text, unsigned char rgb[3]) {
+    int r = 0, g = 0, b = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3)
+        return false;
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+        return false;
+    rgb[0] = static_cast<unsigned char>(r);
+    rgb[1] = static_cast<unsigned char>(g);
+    rgb[2] = static_cast<unsigned char>(b);
+    return true;
+}
+
 void HexDump(std::ostream& out, const unsigned char* data, size_t length) {
     char buf[24];
     for (size_t i = 0; i < length; i += 16) {

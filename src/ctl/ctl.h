@@ -70,6 +70,8 @@ bool ParseNumber(const std::string& text, long min, long max, long& value);
 // cursor, retitle the window or clear lines) are written as \xNN or \u00NN escapes; line
 // breaks and tabs are kept only when `keepLayout` is set.
 std::string Printable(const std::string& text, bool keepLayout = false);
+// Parses "R,G,B" with each number 0..255 into R, G and B; false for anything else.
+bool ParseRgb(const std::string& text, unsigned char rgb[3]);
 
 // Bytes as "xx xx xx", 16 to a line, each line led by its offset.
 void HexDump(std::ostream& out, const unsigned char* data, size_t length);

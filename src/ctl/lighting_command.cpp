@@ -1,9 +1,10 @@
 // The lighting records from the command line: show them, or change fields of one profile's.
 #include "ctl/ctl.h"
 
+#include "device/command_protocol.h"
+#include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "platform/language_texts.h"
-#include "platform/paths.h"
 
 #include <cstdio>
 #include <ostream>
@@ -33,17 +34,28 @@ void PrintRecord(std::ostream& out, int p, const LightingRecord& r, bool active)
         << "\n";
 }
 
-bool ParseColour(const std::string& text, uint8_t rgb[3]) {
-    int r = 0, g = 0, b = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &extra) != 3)
-        return false;
-    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
-        return false;
-    rgb[0] = uint8_t(r);
-    rgb[1] = uint8_t(g);
-    rgb[2] = uint8_t(b);
-    return true;
+// The keys of the keyboard picture with their colours, one line per colour, keys in table order.
+void PrintKeyColours(std::ostream& out, const KeyColourTable& table, int profile) {
+    std::vector<std::pair<Colour, std::string>> lines;
+    auto add = [&](int position, const std::string& name) {
+        const Colour c = table.Get(profile, position);
+        for (auto& line : lines)
+            if (line.first == c) {
+                line.second += ", " + name;
+                return;
+            }
+        lines.emplace_back(c, name);
+    };
+    const int language = GetLanguageIndex();
+    for (const KeyButton& key : KeyButtonTable)
+        add(key.matrixPosition, KeyName(key.keyCode, language));
+    add(kFnColourPosition, "Fn");
+    add(kExtraKeysColourPosition, "G1-G9");
+    out << "  key colours\n";
+    for (const auto& [colour, names] : lines) {
+        const auto rgb = ColourBytes(colour);
+        out << "    " << ColourText(rgb.data()) << "  " << names << "\n";
+    }
 }
 
 int RunLighting(Context& ctx) {
@@ -76,7 +88,7 @@ int RunLighting(Context& ctx) {
             changes.push_back({FIELD_SPEED, {uint8_t(n)}});
         else if (opt == "--direction" && (v == "0" || v == "255"))
             changes.push_back({FIELD_DIRECTION, {uint8_t(v == "0" ? 0 : 255)}});
-        else if ((opt == "--colour" || opt == "--color") && ParseColour(v, rgb))
+        else if ((opt == "--colour" || opt == "--color") && ParseRgb(v, rgb))
             changes.push_back({FIELD_COLOUR, {rgb[0], rgb[1], rgb[2]}});
         else if (opt == "--multicolour" && (v == "on" || v == "off")) {
             multicolourGiven = true;
@@ -89,24 +101,23 @@ int RunLighting(Context& ctx) {
     if (!ConnectKeyboard(ctx))
         return kExitFailure;
     LightingModel model;
-    model.settingsFile = SettingsFile();
+    LightingWriter writer(model);
     int active = GetActiveProfile();
     if (active < 0)
         return Fail(ctx, "no answer: the active profile could not be read");
     model.currentProfile = profile >= 0 ? int(profile) : active;
-    if (reset && model.WriteLightingReset() != 1)
+    if (reset && writer.WriteReset() != 1)
         return Fail(ctx, "write failed: the lighting reset did not reach the keyboard");
     for (const auto& c : changes) {
         // Each option in its own frame, as the lighting panel sends it. Choosing a colour
         // also ends the colour wheel, in the same frame, unless the wheel was asked for.
-        int result =
-            c.offset == FIELD_COLOUR && !multicolourGiven
-                ? model.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
-                : model.WriteLightingField(c.offset, c.bytes.data(), c.bytes.size());
+        int result = c.offset == FIELD_COLOUR && !multicolourGiven
+                         ? writer.WriteFields({{FIELD_MULTICOLOUR, {0}}, {c.offset, c.bytes}})
+                         : writer.WriteFields({{c.offset, c.bytes}});
         if (result != 1)
             return Fail(ctx, "write failed: the keyboard did not take a lighting field");
     }
-    if (model.LoadLightingModel(false) != 0)
+    if (writer.Load() != 0)
         return Fail(ctx, "no answer: the lighting could not be read");
     for (int p = 0; p < 3; ++p) {
         if ((reset || !changes.empty()) && p != model.currentProfile)
@@ -115,6 +126,14 @@ int RunLighting(Context& ctx) {
             return Fail(ctx, "no answer: the lighting record of profile " + std::to_string(p) +
                                  " could not be read");
         PrintRecord(*ctx.out, p, model.records[size_t(p)], p == active);
+        // The per-key colours matter in the per-key mode only.
+        if (model.records[size_t(p)].mode == kUserLightingMode) {
+            const int read = writer.ReadKeyColourTable(p);
+            if (read == 1)
+                PrintKeyColours(*ctx.out, model.keyColours, p);
+            else
+                *ctx.out << "  key colours  could not be read (" << ResultName(read) << ")\n";
+        }
     }
     return kExitOk;
 }
@@ -125,7 +144,8 @@ QELVAR_CTL_COMMAND(
     "lighting",
     "[--profile N] [--mode M] [--brightness B] [--speed S] [--direction 0|255] [--colour R,G,B] "
     "[--multicolour on|off] [--report-rate R] [--reset]",
-    "Without options, shows the lighting records of the three profiles. With options, writes "
+    "Without options, shows the lighting records of the three profiles (and the per-key colours "
+    "of a profile in the per-key mode, 20). With options, writes "
     "those fields of one profile's record (the active profile unless --profile says otherwise), "
     "each at once in its own frame, and shows the record.",
     RunLighting);

@@ -74,44 +74,90 @@ std::string CutCharacters(const std::string& text, size_t maxChars) {
 
 } // namespace
 
-std::string IniValueInText(std::string_view text, const std::string& section,
-                           const std::string& key, const std::string& def, size_t capacity) {
-    if (capacity == 0)
-        return std::string();
+struct IniSnapshot::Document {
     // UTF-8 data, several values per key (so that the first one can be asked for), and a pair
     // of quotes around a value removed.
-    CSimpleIniA ini(true, true, false);
-    ini.SetQuotes(true);
-    std::string value = def;
-    const std::string lines = AsTheWriterSeesIt(text);
-    if (!lines.empty() && ini.LoadData(lines.data(), lines.size()) >= 0) {
-        if (const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr))
-            value = v;
+    CSimpleIniA ini{true, true, false};
+
+    // False when the text is not INI text.
+    bool Load(std::string_view text) {
+        ini.SetQuotes(true);
+        const std::string lines = AsTheWriterSeesIt(text);
+        if (ini.LoadData(lines.data(), lines.size()) >= 0)
+            return true;
+        ini.Reset();
+        return false;
     }
-    return CutCharacters(value, capacity - 1);
+};
+
+IniSnapshot::IniSnapshot(const std::string& path) : document_(std::make_unique<Document>()) {
+    std::string bytes;
+    switch (ReadWholeFile(path, bytes)) {
+    case FileReadResult::kMissing:
+        readable_ = true;
+        break;
+    case FileReadResult::kOk:
+        readable_ = document_->Load(bytes);
+        break;
+    case FileReadResult::kFailed:
+    case FileReadResult::kNotRegular:
+    case FileReadResult::kTooLarge:
+    case FileReadResult::kNoMemory:
+        break;
+    }
+}
+
+IniSnapshot IniSnapshot::FromText(std::string_view text) {
+    IniSnapshot snapshot;
+    snapshot.readable_ = snapshot.document_->Load(text);
+    return snapshot;
+}
+
+IniSnapshot::IniSnapshot() : document_(std::make_unique<Document>()) {}
+IniSnapshot::~IniSnapshot() = default;
+IniSnapshot::IniSnapshot(IniSnapshot&&) noexcept = default;
+IniSnapshot& IniSnapshot::operator=(IniSnapshot&&) noexcept = default;
+
+std::string IniSnapshot::Get(const std::string& section, const std::string& key,
+                             const std::string& def, size_t capacity) const {
+    if (capacity == 0)
+        return std::string();
+    const char* v = document_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return CutCharacters(v ? std::string(v) : def, capacity - 1);
 }
 
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def, size_t capacity) {
-    std::string bytes;
-    if (ReadWholeFile(path, bytes) != FileReadResult::kOk)
-        return capacity == 0 ? std::string() : CutCharacters(def, capacity - 1);
-    return IniValueInText(bytes, section, key, def, capacity);
+    return IniSnapshot(path).Get(section, key, def, capacity);
+}
+
+std::string IniValueInText(std::string_view text, const std::string& section,
+                           const std::string& key, const std::string& def, size_t capacity) {
+    return IniSnapshot::FromText(text).Get(section, key, def, capacity);
 }
 
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
+    return WriteIniStrings(path, section, {{key, value}});
+}
+
+bool WriteIniStrings(const std::string& path, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
     std::lock_guard<std::mutex> guard(WriteLock());
     std::string bytes;
     const FileReadResult read = ReadWholeFile(path, bytes);
     if (read != FileReadResult::kOk && read != FileReadResult::kMissing)
         return false;
-    std::optional<std::string> updated = SetIniValueInText(bytes, section, key, value);
-    if (!updated)
-        return false;
-    if (*updated == bytes)
+    std::string updated = bytes;
+    for (const auto& [key, value] : values) {
+        std::optional<std::string> next = SetIniValueInText(updated, section, key, value);
+        if (!next)
+            return false;
+        updated = std::move(*next);
+    }
+    if (updated == bytes)
         return true;
-    return ReplaceWholeFile(path, *updated);
+    return ReplaceWholeFile(path, updated);
 }
 
 void CIniFile::SetPath(const std::string& path) {

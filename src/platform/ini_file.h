@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qelvar {
 
@@ -36,6 +39,34 @@ std::string IniValueInText(std::string_view text, const std::string& section,
 // whole, so a concurrent reader never sees half a file.
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// Several keys of one section written in one replacement of the file; false, with the file as it
+// was, when any of them cannot be written.
+bool WriteIniStrings(const std::string& path, const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
+
+// A file read once for many lookups, each with the rules of ReadIniString. A file that is
+// missing, unreadable or not INI text reads as empty: every lookup gives its default.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const std::string& path);
+    // The same for INI text already read.
+    static IniSnapshot FromText(std::string_view text);
+    ~IniSnapshot();
+    IniSnapshot(IniSnapshot&&) noexcept;
+    IniSnapshot& operator=(IniSnapshot&&) noexcept;
+
+    // False when the file could not be read as INI text (a missing file is readable).
+    bool Readable() const { return readable_; }
+    std::string Get(const std::string& section, const std::string& key, const std::string& def,
+                    size_t capacity = kIniReadCapacity) const;
+
+private:
+    IniSnapshot();
+    struct Document;
+    std::unique_ptr<Document> document_;
+    bool readable_ = false;
+};
 
 // The INI wrapper every skinned dialog owns for its skin file.
 class CIniFile {

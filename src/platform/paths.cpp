@@ -128,7 +128,7 @@ bool EnsureUserDataFolder() {
     if (ReadWholeFile(GetProgramPaths().userModeTemplate, seed) != FileReadResult::kOk)
         seed.clear();
     for (int profile = 0; profile < kProfileCount; ++profile)
-        ReplaceWholeFile(UserModeFile(profile), seed);
+        ReplaceWholeFile(UserModeFilePath(profile), seed);
     return true;
 }
 
@@ -144,7 +144,7 @@ std::string UserModeFilePrefix() {
     return UserDataFolder() + "/" + kUserModeFileStem;
 }
 
-std::string UserModeFile(int profile) {
+std::string UserModeFilePath(int profile) {
     return UserModeFilePrefix() + std::to_string(profile) + kUserModeFileExtension;
 }
 

@@ -50,7 +50,7 @@ std::string WorkingProfileFile();
 std::string SettingsFile();
 // UserDataFolder() + "/UserDengColor_": prefix of the user lighting files.
 std::string UserModeFilePrefix();
-// UserModeFilePrefix() + profile + ".userd".
-std::string UserModeFile(int profile);
+// UserModeFilePrefix() + profile + ".userd": the path of the profile's user lighting modes.
+std::string UserModeFilePath(int profile);
 
 } // namespace qelvar

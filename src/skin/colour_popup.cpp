@@ -1,8 +1,8 @@
 #include "skin/colour_popup.h"
 
+#include "skin/colour_chooser.h"
 #include "skin/skin_colour.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -45,8 +45,9 @@ const std::vector<uint32_t>& ColourPalette() {
 }
 
 ColourPopup::ColourPopup(QWidget* parent, uint32_t current, uint32_t automatic, int columns,
-                         const QString& automaticText, const QString& otherText)
-    : QFrame(parent, Qt::Popup), current_(current), columns_(qMax(1, columns)) {
+                         const QString& automaticText, const QString& otherText,
+                         ColourChooser& chooser)
+    : QFrame(parent, Qt::Popup), current_(current), columns_(qMax(1, columns)), chooser_(chooser) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("qelvarColourPopup"));
     setStyleSheet(QStringLiteral(
@@ -104,10 +105,8 @@ void ColourPopup::PickOther() {
     // The pop-up closes first so that the standard dialog gets the input.
     QWidget* owner = parentWidget();
     hide();
-    QColor initial = current_ == kNoColour ? QColor(Qt::white) : ColourFromBgr(current_);
-    QColor chosen = QColorDialog::getColor(initial, owner);
-    if (chosen.isValid())
-        emit colourPicked(BgrFromColour(chosen), false);
+    if (std::optional<uint32_t> chosen = chooser_.ChooseColour(owner, current_))
+        emit colourPicked(*chosen, false);
     close();
 }
 

@@ -99,10 +99,24 @@ void CPngButton::SetTextAngle(int tenthsOfDegree, bool heavy) {
     repaint();
 }
 
+void DrawButtonFrame(QPainter& painter, const QRect& button, uint32_t colour) {
+    const QRect outer = button.adjusted(1, 1, -1, -1);
+    if (outer.width() <= 0 || outer.height() <= 0)
+        return;
+    const QColor c = ColourFromBgr(colour);
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), c);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2), c);
+    painter.fillRect(QRect(outer.left(), outer.top(), 2, outer.height()), c);
+    painter.fillRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()), c);
+}
+
 void CPngButton::SetFrame(uint32_t colour, bool frameMode) {
+    if (colour == frameColour_ && frameMode == frameMode_)
+        return;
     frameColour_ = colour;
     frameMode_ = frameMode;
-    repaint();
+    // The lighting view frames many keys at once: they are all painted at the next paint.
+    update();
 }
 
 void CPngButton::SetTooltip(const QString& text, bool activate) {
@@ -177,14 +191,7 @@ void CPngButton::paintEvent(QPaintEvent*) {
     if (frameMode_) {
         // A frame two pixels wide on the rectangle (1, 1)..(width - 1, height - 1), no fill:
         // the dialog's background shows inside it.
-        QColor colour = ColourFromBgr(frameColour_);
-        QRect outer(1, 1, width() - 2, height() - 2);
-        if (outer.width() > 0 && outer.height() > 0) {
-            painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), colour);
-            painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2), colour);
-            painter.fillRect(QRect(outer.left(), outer.top(), 2, outer.height()), colour);
-            painter.fillRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()), colour);
-        }
+        DrawButtonFrame(painter, rect(), frameColour_);
     } else {
         const QPixmap& surface = SetOf(face).Surface();
         if (!surface.isNull()) {

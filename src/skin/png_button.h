@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+class QPainter;
+
 namespace qelvar {
 
 // Caption formats, as combinable flags (the values of the classic draw-text flags).
@@ -48,6 +50,10 @@ struct ButtonTextColours {
     uint32_t selected = 0;
 };
 
+// Draws the frame of a button in frame mode whose rectangle is `button` (in the painter's
+// coordinates): two pixels wide on (1, 1)..(width - 1, height - 1), no fill.
+void DrawButtonFrame(QPainter& painter, const QRect& button, uint32_t colour);
+
 class CPngButton : public QAbstractButton {
     Q_OBJECT
 
@@ -78,6 +84,8 @@ public:
     // Angle in tenths of a degree, counter-clockwise; heavy text is drawn black-weight and
     // centred on the button.
     void SetTextAngle(int tenthsOfDegree, bool heavy);
+    // Frame mode draws, instead of a picture, a frame two pixels wide in the colour on the
+    // rectangle (1, 1)..(width - 1, height - 1) with no fill. Repaints when anything changed.
     void SetFrame(uint32_t colour, bool frameMode);
     // An empty text changes nothing; otherwise the tooltip shows `text` while `activate`.
     void SetTooltip(const QString& text, bool activate);

@@ -67,7 +67,8 @@ ColourPopup* CSkinColorBtn::Popup() const {
 void CSkinColorBtn::ShowPopup() {
     if (popup_)
         return;
-    popup_ = new ColourPopup(this, Colour(), automatic_, columns_, automaticText_, otherText_);
+    popup_ = new ColourPopup(this, Colour(), automatic_, columns_, automaticText_, otherText_,
+                             chooser_ ? *chooser_ : standardChooser_);
     connect(popup_, &ColourPopup::colourPicked, this, &CSkinColorBtn::OnPicked);
     connect(popup_, &QObject::destroyed, this, [this] { update(); });
     popup_->adjustSize();

@@ -1,8 +1,10 @@
 // CSkinColorBtn: a colour chooser button with a face of its own: a swatch of the current colour
 // on the left and a grey drop-down part with a black mark on the right. A click opens a pop-up
-// with an "automatic" entry, a palette of ten columns and an "other" button that opens the
-// standard colour dialog.
+// with an "automatic" entry, a palette of ten columns and an "other" button that asks a colour
+// chooser (the standard colour dialog unless told otherwise).
 #pragma once
+
+#include "skin/colour_chooser.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -35,6 +37,8 @@ public:
     void SetAutomaticText(const QString& text) { automaticText_ = text; }
     void SetOtherText(const QString& text) { otherText_ = text; }
     void SetColumns(int columns) { columns_ = columns; }
+    // What "other" asks; null brings back the standard colour dialog. Kept, not owned.
+    void SetColourChooser(ColourChooser* chooser) { chooser_ = chooser; }
     int Columns() const { return columns_; }
 
     // Opens the pop-up under the button (also what a click does); the open pop-up, if any.
@@ -63,6 +67,8 @@ private:
     int columns_ = 10;
     bool hover_ = false;
     QPointer<ColourPopup> popup_;
+    StandardColourChooser standardChooser_;
+    ColourChooser* chooser_ = nullptr;
 };
 
 } // namespace qelvar

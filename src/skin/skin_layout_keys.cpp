@@ -220,6 +220,7 @@ DialogLayout BuildUpdateLayout() {
     e.push_back(Button(1182, "CONTROL_BACKUPButton", u));
     e.push_back(Button(1147, "CONTROL_UPButton", u));
     e.push_back(Button(1180, "CONTROL_CUPButton", u));
+    e.push_back(Plain(1183, "CONTROL_BACKUPStatic", ControlKind::Label));
     return layout;
 }
 

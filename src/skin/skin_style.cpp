@@ -39,6 +39,8 @@ QPushButton:disabled { color: #5d626a; background: #222428; border-color: #2c2f3
 QScrollBar:vertical { background: #16181b; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #3a3e46; border-radius: 4px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QMessageBox { background: #1c1e22; }
+QMessageBox QLabel { color: #e6e8eb; }
 QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
 )");
 }

@@ -107,8 +107,13 @@ QWidget* SkinnedControls::WidgetByKey(const std::string& key) const {
 }
 
 void SkinnedControls::Place(int id, const std::string& key) {
-    if (QWidget* w = Widget(id))
-        LayoutControl(*w, skinFile_, kLayoutSection, key);
+    QWidget* w = Widget(id);
+    if (!w)
+        return;
+    LayoutControl(*w, skinFile_, kLayoutSection, key);
+    // A control that a part of the dialog has taken over is placed in that part's coordinates.
+    if (QWidget* holder = w->parentWidget(); holder && holder != &dialog_)
+        w->move(w->pos() - holder->mapTo(&dialog_, QPoint(0, 0)));
 }
 
 LayoutKey SkinnedControls::Geometry(const std::string& key) const {

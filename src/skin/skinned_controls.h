@@ -47,7 +47,8 @@ public:
     const PictureSet& Pictures(const std::string& file);
     ButtonPictures PicturesOf(const LayoutEntry& entry);
 
-    // Places a control by another key of the table (a variant key of the same control).
+    // Places a control by another key of the table (a variant key of the same control); the
+    // key's position is in the dialog's coordinates, whichever of its widgets holds the control.
     void Place(int id, const std::string& key);
     // The geometry the skin gives a key.
     LayoutKey Geometry(const std::string& key) const;

@@ -1,7 +1,7 @@
 #include "model/lighting.h"
 
+#include "device/command_protocol.h"
 #include "device/device_state.h"
-#include "support/temp_dir.h"
 #include "support/virtual_keyboard_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@ protected:
         VirtualKeyboardTest::SetUp();
         kb_ = AddKeyboard();
         Connect();
-        model_.settingsFile = dir_.File("wskb.ini");
     }
     // Commands received, as (command, length, offset).
     std::vector<std::array<int, 3>> Commands() const {
@@ -26,7 +25,7 @@ protected:
     }
     std::shared_ptr<VirtualKeyboard> kb_;
     LightingModel model_;
-    test::TempDir dir_;
+    LightingWriter writer_{model_};
 };
 
 TEST_F(LightingTest, LoadReadsStateAndRecordsInOneFrameAndDecodesTheCurrentOne) {
@@ -35,22 +34,21 @@ TEST_F(LightingTest, LoadReadsStateAndRecordsInOneFrameAndDecodesTheCurrentOne) 
     lighting[42 + 5] = 10, lighting[42 + 6] = 20, lighting[42 + 7] = 30;
     // Write the area back through the protocol, as the panel would.
     model_.currentProfile = 1;
-    ASSERT_EQ(model_.WriteLightingField(15, &lighting[42 + 15], 1), 1);
-    ASSERT_EQ(model_.WriteLightingField(5, &lighting[42 + 5], 3), 1);
+    ASSERT_EQ(writer_.WriteField(FIELD_REPORT_RATE, lighting[42 + 15]), 1);
+    ASSERT_EQ(writer_.WriteFields({{FIELD_COLOUR, {10, 20, 30}}}), 1);
     kb_->ClearReceived();
 
-    ASSERT_EQ(model_.LoadLightingModel(true), 0);
+    ASSERT_EQ(writer_.Load(), 0);
     auto cmds = Commands();
     ASSERT_EQ(cmds.size(), 6u);
     EXPECT_EQ(cmds[0][0], 3);
     EXPECT_EQ(cmds[1][0], 1);
     EXPECT_EQ((std::array<int, 3>{5, 56, 42}), cmds[3]);
     EXPECT_EQ(cmds[5][0], 2);
-    EXPECT_EQ(model_.reportRate, 3);
-    EXPECT_EQ(model_.colourShown, MakeColour(10, 20, 30));
+    EXPECT_EQ(model_.fields.reportRate, 3);
+    EXPECT_EQ(model_.fields.colourShown, MakeColour(10, 20, 30));
     EXPECT_EQ(model_.SupportedModes().size(), 19u);
-    EXPECT_TRUE(model_.SupportsMode(20));
-    EXPECT_FALSE(model_.lightingView);
+    EXPECT_TRUE(model_.SupportsUserModes());
 }
 
 TEST_F(LightingTest, EveryProfilesRecordLoadsAndDecodes) {
@@ -58,20 +56,18 @@ TEST_F(LightingTest, EveryProfilesRecordLoadsAndDecodes) {
         SCOPED_TRACE(p);
         model_.currentProfile = p;
         const uint8_t mode = uint8_t(10 + p);
-        ASSERT_EQ(model_.WriteLightingFields({{FIELD_MODE, {mode}}, {FIELD_COLOUR2, {1, 2, 3}}}),
-                  1);
-        ASSERT_EQ(model_.LoadLightingModel(false), 0);
+        ASSERT_EQ(writer_.WriteFields({{FIELD_MODE, {mode}}, {FIELD_COLOUR2, {1, 2, 3}}}), 1);
+        ASSERT_EQ(writer_.Load(), 0);
         EXPECT_TRUE(model_.recordLoaded[size_t(p)]);
-        EXPECT_EQ(model_.mode, mode);
-        EXPECT_EQ(model_.colour2, MakeColour(1, 2, 3));
+        EXPECT_EQ(model_.fields.mode, mode);
+        EXPECT_EQ(model_.fields.colour2, MakeColour(1, 2, 3));
     }
 }
 
 TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
     model_.currentProfile = 2;
-    const uint8_t brightness = 5;
-    ASSERT_EQ(model_.WriteLightingFields({{FIELD_MULTICOLOUR, {0}}, {FIELD_COLOUR, {1, 2, 3}}}), 1);
-    ASSERT_EQ(model_.WriteLightingField(FIELD_BRIGHTNESS, &brightness, 1), 1);
+    ASSERT_EQ(writer_.WriteFields({{FIELD_MULTICOLOUR, {0}}, {FIELD_COLOUR, {1, 2, 3}}}), 1);
+    ASSERT_EQ(writer_.WriteField(FIELD_BRIGHTNESS, 5), 1);
     auto cmds = Commands();
     ASSERT_EQ(cmds.size(), 7u); // begin, two fields, end; begin, field, end
     EXPECT_EQ((std::array<int, 3>{6, 1, 84 + 4}), cmds[1]);
@@ -82,7 +78,7 @@ TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
     EXPECT_EQ(area[84 + 5], 1);
     EXPECT_EQ(area[1], 4); // profile 0 untouched
 
-    ASSERT_EQ(model_.WriteLightingReset(), 1);
+    ASSERT_EQ(writer_.WriteReset(), 1);
     area = kb_->LightingArea();
     EXPECT_TRUE(
         std::equal(kLightingResetRecord.begin(), kLightingResetRecord.end(), area.begin() + 84));
@@ -91,7 +87,7 @@ TEST_F(LightingTest, FieldWritesGoToTheCurrentProfilesRecordOnly) {
 TEST_F(LightingTest, KeyColoursGoInEightPiecesAndGKeysShareOnePosition) {
     model_.currentProfile = 1;
     model_.keyColours.Set(1, kExtraKeysColourPosition, MakeColour(1, 2, 3));
-    ASSERT_EQ(model_.SendKeyColourTable(), 1);
+    ASSERT_EQ(writer_.SendKeyColourTable(), 1);
     auto cmds = Commands();
     ASSERT_EQ(cmds.size(), 10u);
     for (int n = 0; n < 8; ++n)
@@ -99,7 +95,7 @@ TEST_F(LightingTest, KeyColoursGoInEightPiecesAndGKeysShareOnePosition) {
     EXPECT_EQ(kb_->KeyColours()[512 + 375], 1);
 
     kb_->ClearReceived();
-    ASSERT_EQ(model_.SendKeyColour(kFnColourPosition, MakeColour(9, 9, 9)), 1);
+    ASSERT_EQ(writer_.SendKeyColour(kFnColourPosition, MakeColour(9, 9, 9)), 1);
     EXPECT_EQ((std::array<int, 3>{17, 3, 512 + 330}), Commands()[1]);
 }
 
@@ -132,21 +128,53 @@ TEST_F(LightingTest, ActiveProfileIsCachedAndFailedWritesForgetIt) {
     }
 }
 
-TEST_F(LightingTest, EmptyModeListAndTheLightingViewFlag) {
+TEST_F(LightingTest, EmptyModeListAndAFailedStateRead) {
     kb_->SetSupportedModes({});
-    ASSERT_TRUE(test::WriteFileBytes(model_.settingsFile, "[KEYCOLOR]\nDengCheck=1\n"));
-    ASSERT_EQ(model_.LoadLightingModel(false), 0);
+    ASSERT_EQ(writer_.Load(), 0);
     EXPECT_TRUE(model_.SupportedModes().empty());
-    EXPECT_TRUE(model_.lightingView);
-    ASSERT_TRUE(test::WriteFileBytes(model_.settingsFile, "[KEYCOLOR]\nDengCheck=0\n"));
-    model_.LoadLightingModel(false); // only ever set by a reload that is not an arrival
-    EXPECT_TRUE(model_.lightingView);
-    model_.LoadLightingModel(true);
-    EXPECT_FALSE(model_.lightingView);
+    EXPECT_FALSE(model_.SupportsUserModes());
 
+    kb_->SetSupportedModes({1, 20});
+    ASSERT_EQ(writer_.Load(), 0);
     kb_->Unplug();
-    EXPECT_EQ(model_.LoadLightingModel(true), -1);
+    EXPECT_EQ(writer_.Load(), -1);
     EXPECT_TRUE(model_.SupportedModes().empty());
+}
+
+TEST_F(LightingTest, AWriteTheKeyboardRefusesIsReportedAndNotMirrored) {
+    ASSERT_EQ(writer_.Load(), 0);
+    const uint8_t before = model_.records[0].brightness;
+    kb_->RejectCommand(2); // begin passes, the field write is refused
+    EXPECT_EQ(writer_.WriteField(FIELD_BRIGHTNESS, uint8_t(before + 1)), ERR_DEVICE_REJECTED);
+    EXPECT_EQ(model_.records[0].brightness, before);
+    EXPECT_EQ(kb_->LightingArea()[1], before);
+
+    // A frame whose begin fails sends nothing but its end.
+    kb_->ClearReceived();
+    kb_->RejectCommand(1);
+    EXPECT_EQ(writer_.SendKeyColour(3, kRed), ERR_DEVICE_REJECTED);
+    auto cmds = Commands();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[1][0], 2);
+    // A refused end is a failure too.
+    kb_->RejectCommand(3);
+    EXPECT_EQ(writer_.WriteField(FIELD_SPEED, 1), ERR_DEVICE_REJECTED);
+}
+
+TEST(LightingModelTest, TheStoredLightingViewSetsTheViewAtAnArrivalAndOnlyOnItOtherwise) {
+    struct Case {
+        bool viewBefore, stored, arrival, viewAfter;
+    } cases[] = {{true, false, true, false},
+                 {false, true, true, true},
+                 {true, false, false, true},
+                 {false, true, false, true},
+                 {false, false, false, false}};
+    for (const Case& c : cases) {
+        LightingModel model;
+        model.lightingView = c.viewBefore;
+        model.TakeLightingViewSetting(c.stored, c.arrival);
+        EXPECT_EQ(model.lightingView, c.viewAfter) << c.viewBefore << c.stored << c.arrival;
+    }
 }
 
 } // namespace

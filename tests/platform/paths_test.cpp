@@ -57,7 +57,7 @@ TEST(PathsTest, UserFilesLiveInTheDataFolderUnderTheProductTitle) {
     EXPECT_EQ(UserDataFolder(), folder);
     EXPECT_EQ(WorkingProfileFile(), folder + "/$Profile0");
     EXPECT_EQ(SettingsFile(), folder + "/wskb.ini");
-    EXPECT_EQ(UserModeFile(2), folder + "/UserDengColor_2.userd");
+    EXPECT_EQ(UserModeFilePath(2), folder + "/UserDengColor_2.userd");
 
     // Unset or relative: the default under the home folder.
     for (std::optional<std::string> value :
@@ -84,25 +84,25 @@ TEST_F(EnsureUserDataFolderTest, FirstStartCreatesTheFolderWithThreeCopiesOfTheS
     ASSERT_FALSE(fs::exists(sandbox_.DataHome())); // parents are created too
     ASSERT_TRUE(EnsureUserDataFolder());
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(ReadFileBytes(UserModeFile(n)), seed_) << n;
-    EXPECT_FALSE(fs::exists(UserModeFile(3)));
+        EXPECT_EQ(ReadFileBytes(UserModeFilePath(n)), seed_) << n;
+    EXPECT_FALSE(fs::exists(UserModeFilePath(3)));
 }
 
 TEST_F(EnsureUserDataFolderTest, ExistingFolderIsNotRepaired) {
     ASSERT_TRUE(WriteFileBytes(program_.Path() + "/Skins/UserDengColor_3.userd", seed_));
     ASSERT_TRUE(EnsureUserDataFolder());
-    ASSERT_TRUE(fs::remove(UserModeFile(1)));
-    ASSERT_TRUE(WriteFileBytes(UserModeFile(0), "edited"));
+    ASSERT_TRUE(fs::remove(UserModeFilePath(1)));
+    ASSERT_TRUE(WriteFileBytes(UserModeFilePath(0), "edited"));
     EXPECT_TRUE(EnsureUserDataFolder());
-    EXPECT_FALSE(fs::exists(UserModeFile(1)));
-    EXPECT_EQ(ReadFileBytes(UserModeFile(0)), "edited");
+    EXPECT_FALSE(fs::exists(UserModeFilePath(1)));
+    EXPECT_EQ(ReadFileBytes(UserModeFilePath(0)), "edited");
 }
 
 TEST_F(EnsureUserDataFolderTest, MissingSeedGivesThreeEmptyFiles) {
     ASSERT_TRUE(EnsureUserDataFolder());
     for (int n = 0; n < 3; ++n) {
-        ASSERT_TRUE(fs::exists(UserModeFile(n))) << n;
-        EXPECT_EQ(fs::file_size(UserModeFile(n)), 0u) << n;
+        ASSERT_TRUE(fs::exists(UserModeFilePath(n))) << n;
+        EXPECT_EQ(fs::file_size(UserModeFilePath(n)), 0u) << n;
     }
 }
 

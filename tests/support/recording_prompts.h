@@ -1,9 +1,11 @@
-// User prompts that record what the core asked and answer Yes/No as told; installed for the
-// lifetime of the object.
+// User prompts that record what the core asked and answer Yes/No as told: from the queue of
+// scripted answers while it lasts, then the default answer; installed for the lifetime of the
+// object.
 #pragma once
 
 #include "platform/user_prompts.h"
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,11 +26,16 @@ public:
     bool AskYesNo(const std::string& text) override {
         std::lock_guard<std::mutex> lock(mutex_);
         questions.push_back(text);
-        return answerYes_;
+        if (answers.empty())
+            return answerYes_;
+        bool answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+    std::deque<bool> answers; // the next questions' answers, in order
 
 private:
     std::mutex mutex_;

@@ -28,13 +28,18 @@ Scene BuildProfileScene() {
         DrawDivider(p, 16, size.width() - 16, 281.5);
     });
     scene.Place("PROGRAM_LIST", QRect(17, 63, 410, 212));
-    scene.Add({"FUNC_LOAD", QRect(440, 62, 104, 32), IconLabelButton(Icon::Folder, "Load")});
-    scene.Add({"FUNC_ADD", QRect(440, 102, 104, 32), IconLabelButton(Icon::Plus, "Add")});
-    scene.Add({"FUNC_DELETE", QRect(440, 142, 104, 32), IconLabelButton(Icon::Trash, "Delete")});
-    scene.Add({"CONTROL_OK", QRect(232, 292, 100, 32), IconLabelButton(Icon::Check, "OK")});
-    scene.Add({"CONTROL_CANCEL", QRect(338, 292, 100, 32), IconLabelButton(Icon::Cross, "Cancel")});
-    scene.Add(
-        {"CONTROL2_APPLY", QRect(444, 292, 100, 32), IconLabelButton(Icon::Download, "Apply")});
+    // The window shows a disabled button with its pressed picture: both are drawn dimmed, so
+    // that a disabled Apply does not look ready.
+    auto button = [&scene](const char* key, QRect rect, Icon icon, const char* label) {
+        Element& e = scene.Add({key, rect, IconLabelButton(icon, label)});
+        e.looks[kDownPicture] = Look::Disabled;
+    };
+    button("FUNC_LOAD", QRect(440, 62, 104, 32), Icon::Folder, "Load");
+    button("FUNC_ADD", QRect(440, 102, 104, 32), Icon::Plus, "Add");
+    button("FUNC_DELETE", QRect(440, 142, 104, 32), Icon::Trash, "Delete");
+    button("CONTROL_OK", QRect(232, 292, 100, 32), Icon::Check, "OK");
+    button("CONTROL_CANCEL", QRect(338, 292, 100, 32), Icon::Cross, "Cancel");
+    button("CONTROL2_APPLY", QRect(444, 292, 100, 32), Icon::Download, "Apply");
     return scene;
 }
 
@@ -52,7 +57,8 @@ Scene BuildUpdateScene() {
         DrawDivider(p, 16, size.width() - 16, 195.5);
     });
     scene.Place("CONTROL_UPStatic", QRect(26, 110, 362, 28));
-    scene.Place("CONTROL_UPCombox", QRect(16, 150, 380, 26));
+    scene.Place("CONTROL_UPCombox", QRect(16, 150, 380, 26)); // never shown
+    scene.Place("CONTROL_BACKUPStatic", QRect(16, 148, 488, 40));
     scene.Add(
         {"CONTROL_OPENButton", QRect(404, 106, 100, 36), IconLabelButton(Icon::Folder, "Browse")});
     scene.Add({"CONTROL_BACKUPButton", QRect(16, 208, 128, 36),

@@ -50,6 +50,8 @@ const std::map<std::string, QString>& Captions() {
         {"FUNC_MACRO_RECORD_DELAY2", "Record pauses"},
         {"FUNC_MACRO_CYCLES_PROMPT", "Repeat"},
         {"CONTROL_UPStatic", "/home/user/Downloads/keyboard-update.exe"},
+        {"CONTROL_BACKUPStatic", "Before the update, the keyboard's configuration is saved to "
+                                 "~/.local/share/Korvalin  Z713RGB  V2  Keyboard"},
     };
     return captions;
 }
