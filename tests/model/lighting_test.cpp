@@ -149,13 +149,13 @@ TEST_F(LightingTest, AWriteTheKeyboardRefusesIsReportedAndNotMirrored) {
     EXPECT_EQ(model_.records[0].brightness, before);
     EXPECT_EQ(kb_->LightingArea()[1], before);
 
-    // A frame whose begin fails sends nothing but its end.
+    // A group whose beginning is refused was never opened: nothing follows it.
     kb_->ClearReceived();
     kb_->RejectCommand(1);
     EXPECT_EQ(writer_.SendKeyColour(3, kRed), ERR_DEVICE_REJECTED);
     auto cmds = Commands();
-    ASSERT_EQ(cmds.size(), 2u);
-    EXPECT_EQ(cmds[1][0], 2);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0][0], 1);
     // A refused end is a failure too.
     kb_->RejectCommand(3);
     EXPECT_EQ(writer_.WriteField(FIELD_SPEED, 1), ERR_DEVICE_REJECTED);
