@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing qelvar need; packages that
-# are already installed are left alone, and the package lists are refreshed at most once.
+# Installs the Debian packages that building, running and testing qelvar need, and any further
+# packages named as arguments; packages that are already installed are left alone, and the
+# package lists are refreshed at most once.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
     qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
     # checks of the installed launcher and software-centre files; the Debian package
     desktop-file-utils appstream dpkg-dev file
+    "$@"
 )
 
 missing=()

@@ -1,10 +1,14 @@
 #include "app/key_dialog_host.h"
 
 #include "app/main_window.h"
+#include "device/device_state.h"
 #include "platform/user_prompts.h"
+#include "profiles/config_transfer.h"
 #include "profiles/profile_image.h"
 
 #include <QScreen>
+
+#include <algorithm>
 
 namespace qelvar {
 
@@ -43,6 +47,14 @@ void KeyDialogHost::AssignmentsStored() {
 
 void KeyDialogHost::ShowHelp() {
     window_.ShowHelp();
+}
+
+size_t KeyDialogHost::MacroCapacity() const {
+    return size_t(std::max(0, int(Device().macroCapacity.load())));
+}
+
+void KeyDialogHost::MacroReferencesFound() {
+    SetMacroReferencesFlag(true);
 }
 
 } // namespace qelvar

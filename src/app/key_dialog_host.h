@@ -23,6 +23,8 @@ public:
     QRect ScreenArea() const override;
     void AssignmentsStored() override;
     void ShowHelp() override;
+    size_t MacroCapacity() const override;
+    void MacroReferencesFound() override;
 
 private:
     CQelvarDlg& window_;

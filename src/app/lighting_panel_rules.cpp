@@ -111,7 +111,7 @@ int SpeedPictureOfPosition(int position) {
     return Picture(6 + position);
 }
 int SpeedPosition(int speed) {
-    return std::clamp(4 - speed, 0, kSliderMax);
+    return std::clamp(kSliderMax - speed, 0, kSliderMax);
 }
 int SpeedPicture(int speed) {
     return Picture(11 - speed);

@@ -70,7 +70,8 @@ std::string DirectionLayoutSuffix(int mode);
 
 // The sliders: range 0..5; brightness value = position and level picture = value; speed value
 // = 5 - position and level picture 6 + position. Shown from a record: brightness at its value,
-// speed at position 4 - speed (within 0..5) with level picture 11 - speed.
+// speed at position 5 - speed (within 0..5) with level picture 11 - speed, so that a speed set
+// with the slider comes back at the position and picture it was set with.
 constexpr int kSliderMax = 5;
 constexpr int kSliderPage = 10;
 int BrightnessOfPosition(int position);

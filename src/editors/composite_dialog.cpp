@@ -71,8 +71,7 @@ Qelvar_DlgComposite::Qelvar_DlgComposite(CompositeHost& host, QWidget* parent, s
       host_(host) {
     setObjectName("CompositeDialog");
     setStyleSheet(SkinStyleSheet());
-    capture_ = new KeyboardCapture(
-        *this, [this] { return keyPage_ ? keyPage_->Choice() : KeyChoice::Keyboard; });
+    capture_ = new KeyboardCapture(*this);
 }
 
 Qelvar_DlgComposite::~Qelvar_DlgComposite() {
@@ -120,7 +119,7 @@ bool Qelvar_DlgComposite::Build() {
         return ReportMissingPicture(missing);
     }
     keyPage_ = new SingleKeyPage(*controls_, this);
-    macroPage_ = new MacroPage(*controls_, this);
+    macroPage_ = new MacroPage(*controls_, host_, *capture_, this);
     mediaPage_ = ChoiceListPage::Media(*controls_, this);
     functionPage_ = ChoiceListPage::Functions(*controls_, this);
     for (int id : {IDC_PAGE_PANEL, IDC_TITLE_PICTURE})
@@ -134,9 +133,8 @@ bool Qelvar_DlgComposite::Build() {
 }
 
 void Qelvar_DlgComposite::ConnectControls() {
-    auto on = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(controls_->Widget(id)))
-            connect(b, &QAbstractButton::clicked, this, handler);
+    auto on = [this](int id, std::function<void()> handler) {
+        controls_->OnClicked(id, this, std::move(handler));
     };
     on(IDC_COMPOSITE_OK, [this] { accept(); });
     on(IDC_COMPOSITE_CANCEL, [this] { reject(); });
@@ -154,7 +152,6 @@ void Qelvar_DlgComposite::ConnectControls() {
     connect(keyPage_, &SingleKeyPage::keyChosen, this, &Qelvar_DlgComposite::OnKeyChosen);
     for (CompositePage* page : Pages())
         connect(page, &CompositePage::edited, this, [this] { SetModified(true); });
-    connect(capture_, &KeyboardCapture::keyCaptured, keyPage_, &SingleKeyPage::Capture);
     connect(capture_, &KeyboardCapture::grabChanged, this,
             [this] { keyPage_->SetGrabRefused(capture_->GrabRefused()); });
 }
@@ -178,7 +175,7 @@ bool Qelvar_DlgComposite::OnInitDialog() {
         macros = image.macros;
     }
     page_ = macroEditMode_ ? uint16_t(ASSIGN_MACRO) : loaded_.type;
-    macroPage_->SetMacros(std::move(macros));
+    macroPage_->Open(std::move(macros));
     for (CompositePage* page : Pages())
         page->Load(loaded_);
     ShowMode();
@@ -224,9 +221,12 @@ void Qelvar_DlgComposite::ShowPage() {
                        controls_->Pictures(panel->pressed), controls_->Pictures(panel->disabled),
                        controls_->Pictures(panel->normal));
 
+    // The single-key page captures keys; a recording runs only while the macro page shows.
+    if (shown != macroPage_)
+        macroPage_->StopRecording();
     if (shown == keyPage_)
-        capture_->Start();
-    else
+        capture_->Start([this](const KeyEventData& event) { CaptureKey(event); });
+    else if (!macroPage_->Recording())
         capture_->Stop();
     keyPage_->SetGrabRefused(capture_->GrabRefused());
 
@@ -254,6 +254,12 @@ void Qelvar_DlgComposite::SwitchPage(uint16_t page) {
     SetModified(true);
 }
 
+void Qelvar_DlgComposite::CaptureKey(const KeyEventData& event) {
+    const CaptureDecision decision = DecideCapture(event, keyPage_->Choice());
+    if (decision.verdict == CaptureVerdict::Capture)
+        keyPage_->Capture(decision.key);
+}
+
 void Qelvar_DlgComposite::OnKeyChosen() {
     page_ = ASSIGN_KEY;
     SetModified(true);
@@ -269,6 +275,7 @@ void Qelvar_DlgComposite::Clear() {
 
 void Qelvar_DlgComposite::PickKey() {
     // The list takes the keyboard while it is open.
+    macroPage_->StopRecording();
     capture_->Stop();
     const KeyCode key = host_.PickKey(this);
     if (key != kNoKey && PageFor(page_) != keyPage_ && PageFor(page_) != nullptr)
@@ -342,9 +349,22 @@ void Qelvar_DlgComposite::ApplyLanguage(int index) {
         page->ApplyLanguage(index);
 }
 
-void Qelvar_DlgComposite::Apply() {
+bool Qelvar_DlgComposite::Apply() {
     if (!controls_ || slot_ < 0 || openCount_ == 0)
-        return;
+        return false;
+    macroPage_->EndCellEdit();
+    macroPage_->StopRecording();
+    {
+        std::lock_guard<std::recursive_mutex> lock(host_.ConfigLock());
+        ProfileImage& image = host_.Image();
+        if (!macroPage_->Store(image).stored) {
+            // Nothing is stored, the key's choice included (it may name a macro that only
+            // the window knows); the edits stay for another try.
+            GrabSuspension keyboardFree(*capture_);
+            host_.Prompts().ShowMessage(GetText("MACRO_STORE_FAILED", languageIndex_));
+            return false;
+        }
+    }
     const CompositePage* page = PageFor(page_);
     const KeyAssignment choice = page ? page->Result() : KeyAssignment{};
     {
@@ -358,11 +378,13 @@ void Qelvar_DlgComposite::Apply() {
     }
     host_.AssignmentsStored();
     SetModified(false);
+    return true;
 }
 
 void Qelvar_DlgComposite::accept() {
-    Apply();
-    CBaseDialog::accept();
+    // The dialog stays open with its edits when they could not be stored.
+    if (Apply())
+        CBaseDialog::accept();
 }
 
 void Qelvar_DlgComposite::reject() {
@@ -375,6 +397,8 @@ void Qelvar_DlgComposite::done(int result) {
 }
 
 void Qelvar_DlgComposite::CloseSteps() {
+    if (macroPage_)
+        macroPage_->StopRecording();
     capture_->Stop();
     if (openCount_ > 0)
         --openCount_;
@@ -383,6 +407,8 @@ void Qelvar_DlgComposite::CloseSteps() {
 
 void Qelvar_DlgComposite::hideEvent(QHideEvent* event) {
     // However the dialog goes away, the keyboard is the desktop's again.
+    if (macroPage_)
+        macroPage_->StopRecording();
     capture_->Stop();
     CBaseDialog::hideEvent(event);
 }
@@ -396,7 +422,8 @@ void Qelvar_DlgComposite::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_F1) {
         event->accept();
-        host_.ShowHelp();
+        if (!macroPage_ || !macroPage_->Recording())
+            host_.ShowHelp();
         return;
     }
     CBaseDialog::keyPressEvent(event);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editors/composite_host.h"
+#include "editors/key_capture.h"
 #include "model/key_assignment.h"
 #include "skin/base_dialog.h"
 
@@ -50,8 +51,9 @@ public:
     bool OnInitDialog() override;
     // Every caption, hint and list text in the language of `languageIndex`.
     void ApplyLanguage(int languageIndex);
-    // Stores the choice as the key's assignment, as the Apply button does.
-    void Apply();
+    // Stores the edited macros and the choice as the key's assignment, as the Apply button
+    // does. False, storing nothing and telling the user, when the macros cannot be stored.
+    bool Apply();
 
     // The type being prepared: 2, 4, 7 or 8 for the four pages, 0 after Clear, and while the
     // user has chosen nothing the key's own type.
@@ -84,6 +86,7 @@ private:
     void SwitchPage(uint16_t page);
     void Clear();
     void PickKey();
+    void CaptureKey(const KeyEventData& event);
     void OnKeyChosen();
     void SetModified(bool modified);
     // The buttons' looks for this opening, and what macro-edit mode disables.

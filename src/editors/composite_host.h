@@ -7,6 +7,7 @@
 
 #include <QRect>
 
+#include <cstddef>
 #include <mutex>
 
 class QWidget;
@@ -36,6 +37,11 @@ public:
     // wait for the main window's Apply.
     virtual void AssignmentsStored() = 0;
     virtual void ShowHelp() = 0;
+    // The bytes the keyboard's macro area holds (0 before a keyboard has said).
+    virtual size_t MacroCapacity() const = 0;
+    // A macro about to be deleted is played by keys: the next write to the keyboard must
+    // cover the key maps of all three profiles.
+    virtual void MacroReferencesFound() = 0;
     // The key list of the key-list button; the key chosen, or 0. Runs the key picker.
     virtual KeyCode PickKey(QWidget* parent);
 };

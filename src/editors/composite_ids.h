@@ -49,6 +49,7 @@ enum CompositeControl : int {
     IDC_CYCLES_LABEL = 1130,
     IDC_RECORD_DELAYS_LABEL = 1133,
     IDC_MACRO_NAMES_LABEL = 1200,
+    IDC_MACRO_CAPACITY = 1204,
 };
 
 } // namespace qelvar

@@ -30,8 +30,7 @@ bool CEditorDialog::OnInitDialog() {
 }
 
 void CEditorDialog::OnClicked(int id, std::function<void()> handler) {
-    if (CPngButton* b = controls_->Button(id))
-        connect(b, &QAbstractButton::clicked, this, std::move(handler));
+    controls_->OnClicked(id, this, std::move(handler));
 }
 
 void CEditorDialog::keyPressEvent(QKeyEvent* event) {

@@ -27,9 +27,13 @@ bool IsMediaKey(KeyCode code) {
            std::end(MediaKeyCodes);
 }
 
+bool TakenWhileGrabbed(KeyCode code) {
+    return code != kNoKey && !IsMediaKey(code);
+}
+
 CaptureDecision DecideCapture(const KeyEventData& event, KeyChoice choice) {
     const KeyCode key = TranslateKeyEvent(event);
-    if (key == kNoKey || IsMediaKey(key))
+    if (!TakenWhileGrabbed(key))
         return {CaptureVerdict::PassOn, key};
     if (event.autoRepeat)
         return {CaptureVerdict::Swallow, key};

@@ -22,6 +22,9 @@ struct KeyEventData {
     KeyCode symbolKey = kNoKey;
     KeyTransition transition = KeyTransition::Press;
     bool autoRepeat = false;
+    // The window system's time of the event in ms; 0 when unknown. A held key that repeats
+    // sends its release and its next press at the same time.
+    uint64_t timestamp = 0;
 };
 
 // The KeyCode of the physical key; 0 for keys the key tables do not hold.
@@ -29,6 +32,10 @@ KeyCode TranslateKeyEvent(const KeyEventData& event);
 
 // The 18 media functions: never captured, they keep working as media keys.
 bool IsMediaKey(KeyCode code);
+
+// Whether the dialog takes a key while it holds the keyboard (capturing or recording): every
+// key with a KeyCode except the media keys, which go on to the desktop.
+bool TakenWhileGrabbed(KeyCode code);
 
 enum class CaptureVerdict {
     PassOn,  // not a key the page takes (no KeyCode, or a media key)

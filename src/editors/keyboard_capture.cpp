@@ -9,28 +9,54 @@
 
 namespace qelvar {
 
-KeyboardCapture::KeyboardCapture(QWidget& dialog, std::function<KeyChoice()> choice)
-    : QObject(&dialog), dialog_(dialog), choice_(std::move(choice)) {}
+KeyboardCapture::KeyboardCapture(QWidget& dialog) : QObject(&dialog), dialog_(dialog) {}
 
 KeyboardCapture::~KeyboardCapture() {
     Stop();
 }
 
-void KeyboardCapture::Start() {
+void KeyboardCapture::Start(KeyHandler handler) {
+    handler_ = std::move(handler);
     if (running_)
         return;
     running_ = true;
+    suspended_ = false;
     tried_ = false;
-    qApp->installEventFilter(this);
-    // Every key of the application goes to the dialog from now on.
-    dialog_.grabKeyboard();
-    TryGrab();
+    Grab();
 }
 
 void KeyboardCapture::Stop() {
     if (!running_)
         return;
     running_ = false;
+    if (!suspended_)
+        Release();
+    suspended_ = false;
+    handler_ = nullptr;
+}
+
+void KeyboardCapture::Suspend() {
+    if (!running_ || suspended_)
+        return;
+    suspended_ = true;
+    Release();
+}
+
+void KeyboardCapture::Resume() {
+    if (!running_ || !suspended_)
+        return;
+    suspended_ = false;
+    Grab();
+}
+
+void KeyboardCapture::Grab() {
+    qApp->installEventFilter(this);
+    // Every key of the application goes to the dialog from now on.
+    dialog_.grabKeyboard();
+    TryGrab();
+}
+
+void KeyboardCapture::Release() {
     qApp->removeEventFilter(this);
     DropGrab();
     dialog_.releaseKeyboard();
@@ -72,15 +98,15 @@ bool KeyboardCapture::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!ForDialog(watched))
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const CaptureDecision decision = DecideCapture(KeyEventDataOf(*key), choice_());
-    if (decision.verdict == CaptureVerdict::PassOn)
+    const KeyEventData data = KeyEventDataOf(*static_cast<QKeyEvent*>(event));
+    if (!TakenWhileGrabbed(TranslateKeyEvent(data)))
         return false;
     event->accept(); // a ShortcutOverride accepted: no shortcut acts on the key
-    if (type == QEvent::ShortcutOverride)
-        return true;
-    if (decision.verdict == CaptureVerdict::Capture)
-        emit keyCaptured(decision.key);
+    if (type != QEvent::ShortcutOverride && handler_) {
+        // The handler may stop the grab: keep it alive for the call.
+        const KeyHandler handler = handler_;
+        handler(data);
+    }
     return true;
 }
 

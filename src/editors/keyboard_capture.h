@@ -1,7 +1,8 @@
-// The keyboard capture of the single-key page, owned by the dialog: while it runs, the dialog
-// grabs the keyboard, so that the Super and menu keys, Print Screen and combinations such as
-// Alt+Tab reach it instead of the desktop, and every key event meant for the dialog is judged
-// by DecideCapture before any control sees it. The window system's grab is held while the
+// The dialog-owned keyboard grab, used by key capture on the single-key page and by macro
+// recording: while it runs, the dialog grabs the keyboard, so that the Super and menu keys,
+// Print Screen and combinations such as Alt+Tab reach it instead of the desktop, and every key
+// event meant for the dialog goes to the running handler before any control sees it. Media
+// keys and keys without a KeyCode go on as usual. The window system's grab is held while the
 // dialog is the active window; stopping, or destroying the object, releases every grab.
 #pragma once
 
@@ -19,20 +20,28 @@ class KeyboardCapture final : public QObject {
     Q_OBJECT
 
 public:
-    // `dialog` receives the grab; `choice` tells which choice of the page is checked.
-    KeyboardCapture(QWidget& dialog, std::function<KeyChoice()> choice);
+    // Receives each press and release the dialog takes (never a media key, never a key without
+    // a KeyCode).
+    using KeyHandler = std::function<void(const KeyEventData&)>;
+
+    // `dialog` receives the grab.
+    explicit KeyboardCapture(QWidget& dialog);
     ~KeyboardCapture() override;
 
-    // Starting twice keeps one grab; stopping when stopped does nothing.
-    void Start();
+    // Starting while running keeps the one grab and hands the keys to `handler` from now on;
+    // stopping when stopped does nothing.
+    void Start(KeyHandler handler);
     void Stop();
     bool Running() const { return running_; }
+    // While a message or question stands over the dialog, the keyboard is the desktop's (and
+    // the message box's); Resume takes it back if the grab was running.
+    void Suspend();
+    void Resume();
     // Whether the window system refused the grab of the shown dialog (some Wayland
-    // compositors do): the capture then sees only the keys that reach the dialog's window.
+    // compositors do): the dialog then sees only the keys that reach its window.
     bool GrabRefused() const { return running_ && tried_ && !grabbed_; }
 
 signals:
-    void keyCaptured(KeyCode key);
     // The window system granted or refused the grab.
     void grabChanged();
 
@@ -41,15 +50,30 @@ protected:
 
 private:
     bool ForDialog(QObject* watched) const;
+    void Grab();
+    void Release();
     // Asks the window system for the grab once the dialog's window is shown and active.
     void TryGrab();
     void DropGrab();
 
     QWidget& dialog_;
-    std::function<KeyChoice()> choice_;
+    KeyHandler handler_;
     bool running_ = false;
+    bool suspended_ = false;
     bool tried_ = false;
     bool grabbed_ = false;
+};
+
+// Holds the keyboard grab suspended for its lifetime (around a message box).
+class GrabSuspension {
+public:
+    explicit GrabSuspension(KeyboardCapture& capture) : capture_(capture) { capture_.Suspend(); }
+    ~GrabSuspension() { capture_.Resume(); }
+    GrabSuspension(const GrabSuspension&) = delete;
+    GrabSuspension& operator=(const GrabSuspension&) = delete;
+
+private:
+    KeyboardCapture& capture_;
 };
 
 } // namespace qelvar

@@ -167,6 +167,7 @@ KeyEventData KeyEventDataOf(const QKeyEvent& event) {
     data.transition =
         event.type() == QEvent::KeyRelease ? KeyTransition::Release : KeyTransition::Press;
     data.autoRepeat = event.isAutoRepeat();
+    data.timestamp = event.timestamp();
     return data;
 }
 

@@ -191,6 +191,8 @@ DialogLayout BuildCompositeLayout() {
     e.push_back(Plain(1133, "FUNC_MACRO_RECORD_DELAY2", ControlKind::Label));
     e.push_back(Plain(1125, "FUNC_MACRO_CYCLES", ControlKind::EditBox));
     e.push_back(Plain(1130, "FUNC_MACRO_CYCLES_PROMPT", ControlKind::Label));
+    // How much of the keyboard's macro memory the macros take.
+    e.push_back(Plain(1204, "FUNC_MACRO_CAPACITY", ControlKind::Gauge));
     return layout;
 }
 

@@ -32,6 +32,7 @@ enum class ControlKind {
     ListView,
     CheckBox,
     PushButton,
+    Gauge,
 };
 
 struct LayoutEntry {

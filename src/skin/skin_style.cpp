@@ -14,6 +14,7 @@ QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #ff8200; }
 QLineEdit:disabled, QComboBox:disabled { color: #5d626a; background: #1b1d20; }
 QComboBox { padding: 1px 8px; }
 QComboBox QAbstractItemView { background: #1c1e22; border: 1px solid #3a3e46; outline: 0; }
+QHeaderView { background: #202328; border: none; }
 QHeaderView::section {
     color: #9aa0a8; background: #202328; border: none; border-right: 1px solid #2d3138;
     border-bottom: 1px solid #2d3138; padding: 3px 6px;
@@ -36,6 +37,14 @@ QPushButton {
 QPushButton:hover { border-color: #ff8200; color: #ff8200; }
 QPushButton:pressed { background: #1a1c20; }
 QPushButton:disabled { color: #5d626a; background: #222428; border-color: #2c2f35; }
+QProgressBar {
+    color: #e6e8eb; background: #16181b; border: 1px solid #363a42; border-radius: 4px;
+    text-align: center;
+}
+QProgressBar::chunk { background: #3f8f5a; border-radius: 3px; }
+QProgressBar[room="tight"]::chunk { background: #c98a1a; }
+QProgressBar[room="over"] { border-color: #e5484d; }
+QProgressBar[room="over"]::chunk { background: #e5484d; }
 QScrollBar:vertical { background: #16181b; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: #3a3e46; border-radius: 4px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -70,6 +71,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         return new QCheckBox(parent);
     case ControlKind::PushButton:
         return new QPushButton(parent);
+    case ControlKind::Gauge:
+        return new QProgressBar(parent);
     }
     return new QWidget(parent);
 }
@@ -99,6 +102,11 @@ void SkinnedControls::Build(const QSize& clientSize) {
 QWidget* SkinnedControls::Widget(int id) const {
     auto it = widgets_.find(id);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+void SkinnedControls::OnClicked(int id, QObject* context, std::function<void()> handler) const {
+    if (auto* b = Get<QAbstractButton>(id))
+        QObject::connect(b, &QAbstractButton::clicked, context, std::move(handler));
 }
 
 QWidget* SkinnedControls::WidgetByKey(const std::string& key) const {

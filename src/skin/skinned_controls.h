@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
         return qobject_cast<T*>(Widget(id));
     }
     CPngButton* Button(int id) const { return Get<CPngButton>(id); }
+    // Runs `handler` (in `context`'s lifetime) each time the button or check box `id` is
+    // clicked; nothing for an id that is not one.
+    void OnClicked(int id, QObject* context, std::function<void()> handler) const;
     // The ids of the controls made, in table order.
     const std::vector<int>& Ids() const { return ids_; }
 

@@ -6,6 +6,8 @@
 #include "editors/composite_dialog.h"
 #include "editors/composite_ids.h"
 #include "model/key_conversions.h"
+#include "model/key_map.h"
+#include "model/macro_area.h"
 #include "platform/language_texts.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_image.h"
@@ -105,6 +107,47 @@ TEST_F(KeyDialogTest, AKeyGetsItsNewFunctionOnTheKeyAndAfterApplyOnTheKeyboard) 
     EXPECT_EQ(map[5 * 3], 5); // F5: keyboard function 2
     EXPECT_EQ(map[5 * 3 + 1], 5);
     EXPECT_EQ(map[5 * 3 + 2], 2);
+}
+
+TEST_F(KeyDialogTest, AMacroRecordedForG1IsWhatTheKeyboardPlays) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    EditKey("FUNC_G1", [&](Qelvar_DlgComposite& dialog) {
+        Click(dialog, IDC_PAGE_MACRO);
+        Click(dialog, IDC_MACRO_ADD);
+        Click(dialog, IDC_RECORD);
+        for (uint32_t evdev : {35u, 23u, 57u}) // H, I, Space
+            Press(dialog, evdev);
+        Click(dialog, IDC_RECORD);
+        Click(dialog, IDC_COMPOSITE_OK);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Slot(256), (KeyAssignment{ASSIGN_MACRO, 1, 1}));
+    EXPECT_TRUE(window_->ChangesPending());
+    ButtonNamed("CONTROL2_APPLY")->click();
+    EXPECT_FALSE(window_->ChangesPending());
+
+    const std::vector<uint8_t> area = keyboard_->MacroArea();
+    ASSERT_GE(area.size(), kMacroAreaHeaderSize);
+    const MacroAreaHeader header = MacroAreaHeader::Decode(area.data());
+    const std::vector<MacroRecord> macros =
+        DecodeMacroArea(area.data(), area.size(), header.count, GetText("MACRO_NEW_PREFIX"));
+    ASSERT_EQ(macros.size(), 1u);
+    EXPECT_EQ(macros[0].NameUtf8(), GetText("MACRO_NEW_PREFIX") + "1");
+    EXPECT_EQ(macros[0].cycles, 1);
+    EXPECT_EQ(macros[0].actions, (std::vector<MacroAction>{{50, 0x023, kActionPress},
+                                                           {50, 0x023, kActionRelease},
+                                                           {50, 0x017, kActionPress},
+                                                           {50, 0x017, kActionRelease},
+                                                           {50, 0x039, kActionPress},
+                                                           {0, 0x039, kActionRelease}}));
+    // G1 plays the macro at the keyboard's position 0.
+    KeyTable table;
+    const std::vector<uint8_t> map = keyboard_->KeyMap(0);
+    const std::vector<uint8_t> factory = keyboard_->FactoryKeyMap();
+    DecodeKeyMap(map.data(), factory.data(), map.size() / 3, table);
+    EXPECT_EQ(table.entries[256].type, ASSIGN_MACRO);
+    EXPECT_EQ(table.entries[256].value, 1u);
 }
 
 TEST_F(KeyDialogTest, CancelLeavesTheKeyAsItWas) {

@@ -204,9 +204,9 @@ TEST_F(LightingPanelTest, ControlsShowWhatTheRecordHolds) {
     ASSERT_EQ(list->count(), 19);
     EXPECT_EQ(list->itemText(18).toStdString(), GetModeText("20"));
     EXPECT_EQ(list->currentIndex(), 0); // mode 1
-    // The sliders: brightness at its value, speed at 4 - speed with picture 11 - speed.
+    // The sliders: brightness at its value, speed at 5 - speed with picture 11 - speed.
     EXPECT_EQ(qobject_cast<CBitmapSlider*>(Control(IDC_BRIGHTNESS))->Value(), 4);
-    EXPECT_EQ(qobject_cast<CBitmapSlider*>(Control(IDC_SPEED))->Value(), 2);
+    EXPECT_EQ(qobject_cast<CBitmapSlider*>(Control(IDC_SPEED))->Value(), 3);
     EXPECT_TRUE(PictureShows(IDC_DIRECTION_A, "leftdown.bmp"));
     EXPECT_TRUE(PictureShows(IDC_H_MULTI, "sjsdown.bmp"));
 
@@ -250,6 +250,16 @@ TEST_F(LightingPanelTest, EachModeShowsItsControlsOnlyInTheLightingView) {
     Panel().SetLightingView(false);
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(ReadIniString(SettingsFile(), "KEYCOLOR", "DengCheck", ""), "0");
+}
+
+TEST(LightingRulesTest, ASliderPositionComesBackWhereItWasSet) {
+    for (int position = 0; position <= kSliderMax; ++position) {
+        const int speed = SpeedOfPosition(position);
+        EXPECT_EQ(SpeedPosition(speed), position);
+        EXPECT_EQ(SpeedPicture(speed), SpeedPictureOfPosition(position));
+        EXPECT_EQ(BrightnessOfPosition(position), position);
+    }
+    EXPECT_EQ(SpeedPosition(9), 0); // a record's value beyond the range stays on the slider
 }
 
 TEST(LightingRulesTest, TheModeTable) {

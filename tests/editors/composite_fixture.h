@@ -29,6 +29,8 @@ public:
     QRect ScreenArea() const override { return screen; }
     void AssignmentsStored() override { ++stored; }
     void ShowHelp() override { ++helpShown; }
+    size_t MacroCapacity() const override { return macroCapacity; }
+    void MacroReferencesFound() override { ++macroReferences; }
     KeyCode PickKey(QWidget*) override {
         ++picks;
         return pickedKey;
@@ -45,6 +47,8 @@ public:
     int helpShown = 0;
     int picks = 0;
     KeyCode pickedKey = kNoKey;
+    size_t macroCapacity = 128 * 128;
+    int macroReferences = 0;
 };
 
 // Button ids of the main window used by the tests.

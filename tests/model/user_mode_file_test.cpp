@@ -42,7 +42,7 @@ protected:
 
 TEST_F(UserModeFileTest, MissingUnreadableOrDamagedFilesGiveTheDefaults) {
     std::filesystem::create_directory(dir_.File("UserDengColor_1.userd")); // cannot be read
-    test::WriteFileBytes(File(2).Path(), std::string("[Mode0]\ntool=7\njcolor=x\n\0\xff\x01", 30));
+    test::WriteFileBytes(File(2).Path(), std::string("[Mode0]\ntool=7\njcolor=x\n\0\xff\x01", 27));
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         const UserModeFile file = File(p);

@@ -52,6 +52,7 @@ TEST_F(SkinnedControlsTest, MainWindowControlsAreMadeAndPlacedFromTheSkin) {
         {ControlKind::ListView, "QTreeWidget"},
         {ControlKind::CheckBox, "QCheckBox"},
         {ControlKind::PushButton, "QPushButton"},
+        {ControlKind::Gauge, "QProgressBar"},
     };
     // The rectangle each reader gives a control from its layout key.
     const QSize shared(kPositionOnlyControlSize.width, kPositionOnlyControlSize.height);

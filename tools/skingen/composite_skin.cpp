@@ -127,6 +127,7 @@ Scene BuildScene(Page page) {
     scene.Place("FUNC_MACRO_RECORD_DELAY2", QRect(58, 371, 220, 24));
     scene.Place("FUNC_MACRO_CYCLES_PROMPT", QRect(300, 371, 90, 24));
     scene.Place("FUNC_MACRO_CYCLES", QRect(394, 370, 60, 26));
+    scene.Place("FUNC_MACRO_CAPACITY", QRect(464, 371, 124, 24));
     return scene;
 }
 

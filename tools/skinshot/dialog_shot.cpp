@@ -31,7 +31,7 @@ Page PageOf(View view) {
                  "FUNC_MACRO_LIST2", "FUNC_MACRO_RECORD", "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR",
                  "FUNC_MACRO_UP_TOP", "FUNC_MACRO_UP", "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM",
                  "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_CYCLES",
-                 "FUNC_MACRO_CYCLES_PROMPT"}};
+                 "FUNC_MACRO_CYCLES_PROMPT", "FUNC_MACRO_CAPACITY"}};
     case View::CompositeMedia:
         return {"media", "CONTROL_MEDIA", {"MEDIA_SETTING_TISHI", "FUNC_MEDIA_SELECT"}};
     case View::CompositeFunction:

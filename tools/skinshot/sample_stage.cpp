@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -211,6 +212,12 @@ void Stage::FillContent(const qelvar::LayoutEntry& entry) {
     case ControlKind::PushButton:
         if (QWidget* button = Widget(key))
             button->setEnabled(false);
+        break;
+    case ControlKind::Gauge:
+        if (auto* gauge = Get<QProgressBar>(key)) {
+            gauge->setValue(12);
+            gauge->setFormat(QStringLiteral("Keyboard memory: 12%"));
+        }
         break;
     case ControlKind::ImageButton:
     case ControlKind::Label:
