@@ -1,4 +1,5 @@
 // Profile files from the command line: export, import, validate and show.
+#include "ctl/backup_note.h"
 #include "ctl/ctl.h"
 #include "ctl/json_writer.h"
 
@@ -90,11 +91,13 @@ int RunImport(Context& ctx) {
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
     toldBefore = ctx.told;
+    const BackupNote note;
     if (!ImportProfileFile(ctx.args[0]))
         return FailUnlessTold(ctx, toldBefore,
                               "write failed: the profiles of " + ctx.args[0] +
                                   " did not reach the keyboard");
     *ctx.out << "Wrote the three profiles of " << ctx.args[0] << " to the keyboard\n";
+    note.Print(ctx);
     return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -159,6 +160,50 @@ TEST_F(CtlConfigTest, ShowPrintsNamesAndTextsWithoutTerminalControls) {
 
     const auto json = RunCtl("show --json " + dir_.File("odd.fwc")).output;
     EXPECT_NE(json.find("\"text\":\"\\u001b[2J"), std::string::npos) << json;
+}
+
+TEST_F(CtlConfigTest, ImportsLeaveBackupsThatRestoreWritesBack) {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("a.fwc"), image, true));
+    image.Slot(1, KeyCodeToIndex(0x02C)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("b.fwc"), image, true));
+
+    EXPECT_NE(Ctl("backups").find("No backups"), std::string::npos) << last_.output;
+    EXPECT_EQ(Ctl("restore"), "qelvarctl: there is no backup to restore\n");
+    EXPECT_EQ(last_.status, 1);
+    Ctl("import " + dir_.File("a.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("export " + dir_.File("before.fwc"));
+    Ctl("import " + dir_.File("b.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    EXPECT_NE(last_.output.find("The configuration it replaced is kept in " +
+                                dir_.File("kb.state.d/backups/backup-")),
+              std::string::npos)
+        << last_.output;
+
+    const auto listed = nlohmann::json::parse(Ctl("backups --json"));
+    ASSERT_EQ(listed["backups"].size(), 2u) << last_.output;
+    const auto& newest = listed["backups"][0];
+    EXPECT_EQ(newest["trigger"], "import");
+    EXPECT_EQ(newest["size"], kProfileBlockSize);
+    EXPECT_EQ(newest["time"].get<std::string>().size(), 19u);
+    const std::string text = Ctl("backups");
+    EXPECT_NE(text.find("     32832 bytes  import           " + newest["name"].get<std::string>()),
+              std::string::npos)
+        << text;
+
+    Ctl("restore nonsense.fwc");
+    EXPECT_EQ(last_.status, 1);
+    Ctl("restore " + newest["name"].get<std::string>());
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("export " + dir_.File("after.fwc"));
+    EXPECT_EQ(test::ReadFileBytes(dir_.File("after.fwc")),
+              test::ReadFileBytes(dir_.File("before.fwc")));
+    const auto now = nlohmann::json::parse(Ctl("backups --json"));
+    ASSERT_EQ(now["backups"].size(), 3u);
+    EXPECT_EQ(now["backups"][0]["trigger"], "restore");
 }
 
 TEST(CtlLanguage, AMissingLanguageFileIsNamed) {
