@@ -2,11 +2,10 @@
 // writing one back.
 #include "ctl/backup_note.h"
 #include "ctl/ctl.h"
+#include "ctl/json_output.h"
 
 #include "profiles/backup_store.h"
 #include "profiles/config_transfer.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <ostream>
@@ -43,9 +42,7 @@ int RunBackups(Context& ctx) {
                             {"time", e.TimeText()},
                             {"size", e.size},
                             {"trigger", e.trigger}});
-        *ctx.out << nlohmann::ordered_json{{"folder", store.Folder()}, {"backups", list}}.dump(
-                        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                 << "\n";
+        *ctx.out << DumpJson({{"folder", store.Folder()}, {"backups", list}}) << "\n";
         return kExitOk;
     }
     if (entries.empty()) {

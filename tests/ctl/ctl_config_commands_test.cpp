@@ -206,6 +206,76 @@ TEST_F(CtlConfigTest, ImportsLeaveBackupsThatRestoreWritesBack) {
     EXPECT_EQ(now["backups"][0]["trigger"], "restore");
 }
 
+TEST_F(CtlConfigTest, DiffShowsWhatAnImportWouldChangeAndShowReadsTheKeyboard) {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("a.fwc"), image, true));
+    MacroRecord m;
+    m.id = 1;
+    m.SetNameUtf8("new one");
+    m.actions = {{10, 0x01E, 0}, {0, 0x01E, 1}};
+    image.macros = {m};
+    image.Slot(2, KeyCodeToIndex(0x02C)) = {ASSIGN_MACRO, 0, 1, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("b.fwc"), image, true));
+    Ctl("import " + dir_.File("a.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+
+    EXPECT_EQ(Ctl("diff " + dir_.File("b.fwc")),
+              "Changes from the keyboard to " + dir_.File("b.fwc") +
+                  ":\n"
+                  "profile 2:\n"
+                  "  Z: default -> macro 1 \"new one\"\n"
+                  "macros:\n"
+                  "  added \"new one\" (2 actions, played 1 time)\n"
+                  "macro area: 16 -> 44 bytes of 16384\n");
+    EXPECT_EQ(last_.status, 1);
+    EXPECT_NE(Ctl("diff " + dir_.File("a.fwc")).find("No differences"), std::string::npos);
+    EXPECT_EQ(last_.status, 0);
+
+    const auto json = nlohmann::json::parse(
+        RunCtl("diff --json " + dir_.File("b.fwc") + " " + dir_.File("a.fwc")).output);
+    EXPECT_EQ(json["differ"], true);
+    ASSERT_EQ(json["keys"].size(), 1u);
+    EXPECT_EQ(json["keys"][0]["before"]["type"], "macro");
+    EXPECT_EQ(json["keys"][0]["after"]["type"], "default");
+    EXPECT_EQ(json["macros"][0]["change"], "removed");
+    EXPECT_TRUE(json["macro_area"]["capacity"].is_null()); // two files: no keyboard to ask
+
+    for (const std::string& args :
+         {std::string("diff"), std::string("diff a b c"), "diff " + dir_.File("none.fwc")}) {
+        Ctl(args);
+        EXPECT_EQ(last_.status, 2) << args << ": " << last_.output;
+    }
+
+    // show without a file reads the keyboard, as show does its export.
+    Ctl("export " + dir_.File("now.fwc"));
+    for (const char* format : {"", "--json "})
+        EXPECT_EQ(Ctl(std::string("show ") + format),
+                  RunCtl(std::string("show ") + format + dir_.File("now.fwc")).output);
+}
+
+TEST_F(CtlConfigTest, JsonCarriesAnyNameAFileHoldsAndParses) {
+    ProfileImage image;
+    image.MakeEmpty();
+    MacroRecord m;
+    m.id = 1;
+    // Quotes, a backslash, a control character, a lone surrogate and a pair.
+    m.name = u"q\"b\\s\x01\xD800 \xD83D\xDE00";
+    m.actions = {{0, 0x01E, 0}, {0, 0x01E, 1}};
+    image.macros = {m};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("names.fwc"), image, true));
+    const auto shown =
+        nlohmann::json::parse(RunCtl("show --json " + dir_.File("names.fwc")).output);
+    EXPECT_EQ(shown["macros"][0]["name"], "q\"b\\s\x01\xEF\xBF\xBD \xF0\x9F\x98\x80");
+
+    const auto info = nlohmann::json::parse(Ctl("info --json"));
+    EXPECT_EQ(info["model"], "126-key");
+    EXPECT_EQ(info["key_count"], 126);
+    EXPECT_EQ(info["macro_capacity"], 16384);
+    EXPECT_TRUE(info["lighting_modes"].is_array());
+}
+
 TEST(CtlLanguage, AMissingLanguageFileIsNamed) {
     test::TempDir dir;
     const std::string program = dir.File("qelvarctl");
