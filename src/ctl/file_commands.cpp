@@ -4,6 +4,7 @@
 #include "ctl/ctl.h"
 #include "ctl/json_output.h"
 
+#include "device/device_state.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
 #include "model/key_map.h"
@@ -12,6 +13,7 @@
 #include "platform/text_format.h"
 #include "profiles/assignment_text.h"
 #include "profiles/config_transfer.h"
+#include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
 
 #include <ostream>
@@ -56,13 +58,26 @@ int RunImport(Context& ctx) {
         return FailUnlessTold(ctx, toldBefore, GetText("MAIN_PROMPT_INPORT"));
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
+    // What of the file this keyboard cannot hold, for the report (the import asks first).
+    ProfileImage file;
+    if (!ReadConfiguration(ctx, {ctx.args[0]}, file))
+        return kExitFailure;
+    const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+    const std::vector<UnheldKey> unheld =
+        KeysNotHeld(file, factory.data(), size_t(Device().keyCount.load()));
     toldBefore = ctx.told;
     const BackupNote note;
     if (!ImportProfileFile(ctx.args[0]))
         return FailUnlessTold(ctx, toldBefore,
-                              "write failed: the profiles of " + ctx.args[0] +
-                                  " did not reach the keyboard");
+                              "the profiles of " + ctx.args[0] +
+                                  " were not written to the keyboard");
     *ctx.out << "Wrote the three profiles of " << ctx.args[0] << " to the keyboard\n";
+    const KeyboardModel& model = Device().keyCount.load() == 128 ? kModel128 : kModel126;
+    if (unheld.empty())
+        *ctx.out << "Every key the file assigns is on this " << model.name << " keyboard\n";
+    else
+        *ctx.out << "Left at their defaults, as this " << model.name
+                 << " keyboard has no such key:" << Printable(UnheldKeysText(unheld), true) << "\n";
     note.Print(ctx);
     return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include "platform/text_format.h"
 #include "platform/user_prompts.h"
 #include "profiles/configuration_view.h"
+#include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
 #include "profiles/write_check.h"
 
@@ -292,6 +293,19 @@ bool ImportProfileFile(const std::string& path, BackupTrigger trigger) {
         if (LoadProfileFile(path, loaded) != 1) {
             ShowText("MAIN_PROMPT_INPORT");
             return false;
+        }
+        // Keys this keyboard does not have (a file of the other model) cannot be written: the
+        // user hears which before anything is, and they stay at their defaults.
+        const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+        const size_t keyCount = size_t(std::max(0, int(Device().keyCount.load())));
+        if (factory.size != 0 && keyCount * 3 <= factory.size) {
+            const std::vector<UnheldKey> unheld = KeysNotHeld(loaded, factory.data(), keyCount);
+            if (!unheld.empty()) {
+                if (!Prompts().AskYesNo(
+                        FormatText(GetText("IMPORT_KEYS_NOT_HELD"), UnheldKeysText(unheld))))
+                    return false;
+                LeaveAtDefault(loaded, unheld);
+            }
         }
         // The file is in memory before the backup is made: restoring the oldest backup must
         // not lose it to the rotation.

@@ -276,6 +276,33 @@ TEST_F(CtlConfigTest, JsonCarriesAnyNameAFileHoldsAndParses) {
     EXPECT_TRUE(info["lighting_modes"].is_array());
 }
 
+TEST_F(CtlConfigTest, FilesMoveBetweenTheModelsWithAReport) {
+    const std::string large = "--virtual=128 --virtual-state=" + dir_.File("128.state") + " ";
+    ASSERT_EQ(RunCtl(large + "remap Mute disabled").status, 0);
+    ASSERT_EQ(RunCtl(large + "remap A B").status, 0);
+    ASSERT_EQ(RunCtl(large + "export " + dir_.File("128.fwc")).status, 0);
+    Ctl("remap B A");
+    Ctl("export " + dir_.File("126.fwc"));
+
+    Ctl("import " + dir_.File("128.fwc"));
+    EXPECT_EQ(last_.status, 1);
+    EXPECT_NE(last_.output.find("profile 1, Mute: disabled"), std::string::npos) << last_.output;
+    Ctl("--yes import " + dir_.File("128.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    EXPECT_NE(last_.output.find("Left at their defaults, as this 126-key keyboard has no such "
+                                "key:\n  profile 1, Mute: disabled"),
+              std::string::npos)
+        << last_.output;
+    EXPECT_NE(Ctl("show").find("  A -> key B"), std::string::npos) << last_.output;
+
+    const auto r = RunCtl(large + "import " + dir_.File("126.fwc"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Every key the file assigns is on this 128-key keyboard"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(RunCtl(large + "show").output.find("  B -> key A"), std::string::npos);
+}
+
 TEST(CtlLanguage, AMissingLanguageFileIsNamed) {
     test::TempDir dir;
     const std::string program = dir.File("qelvarctl");
