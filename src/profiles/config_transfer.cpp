@@ -199,6 +199,15 @@ bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
 
 namespace {
 
+// The backup before a write, unless the write cannot start at all: without the connected
+// model's factory map nothing is sent (WriteConfiguration says so), so asking about a backup
+// first would ask in vain.
+BackupDecision BackupUnlessRefused(BackupTrigger trigger) {
+    if (ConnectedFactoryKeyMap().size == 0 && Device().connected.load())
+        return {{}, true};
+    return BackupBeforeOverwrite(trigger);
+}
+
 // Writes a backup file to the keyboard, all three profiles, leaving the profile image (the
 // user's edits) as it is.
 bool WriteBackupBack(const std::string& path) {
@@ -232,7 +241,7 @@ bool WriteAfterBackup(int allProfiles, const BackupDecision& decision) {
 
 bool WriteProfileImage(int allProfiles, BackupTrigger trigger) {
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
-    const BackupDecision decision = BackupBeforeOverwrite(trigger);
+    const BackupDecision decision = BackupUnlessRefused(trigger);
     return decision.proceed && WriteAfterBackup(allProfiles, decision);
 }
 
@@ -309,7 +318,7 @@ bool ImportProfileFile(const std::string& path, BackupTrigger trigger) {
         }
         // The file is in memory before the backup is made: restoring the oldest backup must
         // not lose it to the rotation.
-        const BackupDecision decision = BackupBeforeOverwrite(trigger);
+        const BackupDecision decision = BackupUnlessRefused(trigger);
         if (!decision.proceed)
             return false;
         TheProfileImage() = std::move(loaded);

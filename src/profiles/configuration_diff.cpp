@@ -127,6 +127,36 @@ ConfigurationDiff DiffConfigurations(const ProfileImage& before, const ProfileIm
     return diff;
 }
 
+std::vector<std::string> DescribeChanges(const ConfigurationDiff& diff) {
+    std::vector<std::string> lines;
+    size_t profile = kProfilesCompared;
+    for (const KeyChange& k : diff.keys) {
+        if (k.profile != profile) {
+            profile = k.profile;
+            lines.push_back(FormatText(GetText("CHANGES_PROFILE"), long(profile) + 1));
+        }
+        lines.push_back("    " + k.key + ": " + k.before.Text() + " \u2192 " + k.after.Text());
+    }
+    if (!diff.macros.empty())
+        lines.push_back(GetText("CHANGES_MACROS_TITLE"));
+    for (const MacroChange& m : diff.macros) {
+        const char* key = m.kind == MacroChangeKind::kAdded     ? "CHANGES_MACRO_ADDED"
+                          : m.kind == MacroChangeKind::kChanged ? "CHANGES_MACRO_CHANGED"
+                                                                : "CHANGES_MACRO_REMOVED";
+        lines.push_back("    " + FormatText(GetText(key), m.name));
+    }
+    std::string area = std::to_string(diff.areaBefore.withNames) + " \u2192 " +
+                       std::to_string(diff.areaAfter.withNames);
+    if (diff.capacity)
+        area += " / " + std::to_string(diff.capacity);
+    lines.push_back(FormatText(GetText("CHANGES_AREA"), area));
+    if (!diff.MacrosFit())
+        lines.push_back(GetText("CHANGES_AREA_TOO_LARGE"));
+    else if (!diff.NamesFit())
+        lines.push_back(GetText("CHANGES_AREA_NO_NAMES"));
+    return lines;
+}
+
 std::string ChangesSummary(const ConfigurationDiff& diff) {
     if (!diff.Differ())
         return GetText("CHANGES_NONE");

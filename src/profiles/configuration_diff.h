@@ -62,4 +62,9 @@ ConfigurationDiff DiffConfigurations(const ProfileImage& before, const ProfileIm
 // "3 keys, 1 macro", "no changes", in the current language.
 std::string ChangesSummary(const ConfigurationDiff& diff);
 
+// The changes for the user, one line each, in the current language: the keys by profile
+// ("Profile 1", "  A: key B → default"), the macros, and the macro area's size against the
+// capacity.
+std::vector<std::string> DescribeChanges(const ConfigurationDiff& diff);
+
 } // namespace qelvar
