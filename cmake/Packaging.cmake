@@ -10,8 +10,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration utility for the Z713RGB V2 
 # The first line of the package's description is the summary above; CPack indents the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "qelvar configures the Korvalin Z713RGB V2 gaming keyboard (126 and 128 keys)
-over USB HID: key functions, macros stored in the keyboard, the report rate of
-the three on-board profiles, and backups as profile files. It lives in the
+over USB HID: key functions, macros stored in the keyboard, lighting effects and
+per-key colours, the report rate of the three on-board profiles, and backups as
+profile files. It lives in the
 notification area; qelvarctl does the same from the command line. A built-in
 virtual keyboard (--virtual) lets everything be tried without the hardware.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
