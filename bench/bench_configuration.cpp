@@ -1,17 +1,24 @@
 // The configuration traffic of one arrival and of one Apply against the virtual keyboard when
 // every report spends 1 ms on the bus: exchanges and time, beside the ideal of 2 ms an
-// exchange (the request and its answer).
+// exchange (the request and its answer). The Apply is measured with and without the read-back
+// check of what it wrote (argument 1 and 0).
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
+#include "platform/app_settings.h"
 #include "platform/paths.h"
 #include "profiles/config_transfer.h"
+#include "profiles/configuration_view.h"
+#include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 using namespace qelvar;
 
@@ -88,6 +95,7 @@ void BM_ApplyFiftyMacros(benchmark::State& state) {
         state.SkipWithError("no virtual keyboard");
         return;
     }
+    WriteVerifyWritesSetting(state.range(0) != 0);
     size_t before = b.keyboard->ReceivedCount();
     for (auto _ : state) {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
@@ -96,15 +104,54 @@ void BM_ApplyFiftyMacros(benchmark::State& state) {
     }
     b.Report(state, before);
     state.counters["area_bytes"] = double(MacroAreaSize(ManyMacros()).withNames);
+    WriteVerifyWritesSetting(true);
 }
-BENCHMARK(BM_ApplyFiftyMacros)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ApplyFiftyMacros)
+    ->ArgName("verify")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// What the window's Apply costs in all: the backup of what the keyboard holds (its three key
+// maps and the macro area read), the write and its read-back check.
+void BM_ApplyWithBackupFiftyMacros(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError("no virtual keyboard");
+        return;
+    }
+    // Apply saves the working file first, which exists once the keyboard has been read.
+    EnsureUserDataFolder();
+    CreateEmptyProfile(WorkingProfileFile(), 0, false);
+    size_t before = b.keyboard->ReceivedCount();
+    for (auto _ : state) {
+        View().SetChangesPending(true);
+        if (!ApplyPendingChanges())
+            state.SkipWithError("apply failed");
+    }
+    b.Report(state, before);
+}
+BENCHMARK(BM_ApplyWithBackupFiftyMacros)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The read-back switch is a setting: keep it out of the real home folder.
+    std::string sandbox = std::filesystem::temp_directory_path().string() + "/qelvar-bench-XXXXXX";
+    if (!mkdtemp(sandbox.data()))
+        return 1;
+    setenv("XDG_CONFIG_HOME", (sandbox + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (sandbox + "/data").c_str(), 1);
     InitPaths();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
     return 0;
 }

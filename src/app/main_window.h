@@ -6,6 +6,7 @@
 
 #include "app/lighting_panel.h"
 #include "app/qt_main_window_contact.h"
+#include "app/safety_dialogs.h"
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
@@ -85,6 +86,9 @@ enum MainWindowCommand : int {
     ID_EXPORT = 32777,
     ID_UPDATE = 32780,
     ID_START_AT_LOGIN = 32781,
+    ID_RESTORE_BACKUP = 32782,
+    ID_SHOW_CHANGES = 32783,
+    ID_VERIFY_WRITES = 32784,
 };
 
 class CQelvarDlg : public CBaseDialog,
@@ -105,7 +109,9 @@ public:
     // The commands of the menus and buttons.
     void Open();
     void ShutdownApplication();
-    void Apply();
+    // Writes the pending changes; what the keyboard held is backed up first, as made before
+    // `trigger`.
+    void Apply(BackupTrigger trigger = BackupTrigger::kApply);
     void SelectProfile(int profile);
     void RestoreDefaults();
     void ToggleFlip();
@@ -118,6 +124,17 @@ public:
     // The button menu's items (each carries its command id as data), and running one.
     void FillButtonMenu(QMenu& menu);
     void RunMenuCommand(int commandId);
+    // "Restore a Backup...": the list of backups, and the chosen one written back.
+    void RestoreBackupCommand();
+    // "Show Changes...": the pending changes against what the keyboard holds.
+    void ShowChangesCommand();
+    // The Apply button's tooltip: a summary of the pending changes ("Apply: 3 keys, 1 macro")
+    // against the configuration last read from the keyboard.
+    std::string ApplySummary() const;
+    // What the two commands show their lists with (tests replace them).
+    void SetBackupChooser(BackupChooser chooser) { backupChooser_ = std::move(chooser); }
+    using ChangesViewer = std::function<void(QWidget* parent, const std::vector<std::string>&)>;
+    void SetChangesViewer(ChangesViewer viewer) { changesViewer_ = std::move(viewer); }
     // A key button's click: in the lighting view the panel paints the key, otherwise the key's
     // function is edited (OpenForKey).
     void KeyClicked(int buttonId);
@@ -207,6 +224,8 @@ private:
     void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
     void CreateDialogs();
+    // Keeps the Apply button's tooltip up to date with the changes it would write.
+    void InstallApplySummary();
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
@@ -241,6 +260,8 @@ private:
     DialogServices services_;
     std::unique_ptr<CQelvar_DlgProfile> profileDlg_;
     std::unique_ptr<CQelvar_DlgUpdate> updateDlg_;
+    BackupChooser backupChooser_;
+    ChangesViewer changesViewer_;
 };
 
 } // namespace qelvar

@@ -53,6 +53,7 @@ void CQelvarDlg::ConnectButtons() {
     on(IDC_FLIP1, [this] { ToggleFlip(); });
     on(IDC_FLIP2, [this] { ToggleFlip(); });
     on(IDC_APPLY, [this] { Apply(); });
+    InstallApplySummary();
     on(IDC_OK, [this] { accept(); });
     on(IDC_CANCEL, [this] { reject(); });
     on(IDC_HELP, [this] { ShowHelp(); });
@@ -188,7 +189,7 @@ void CQelvarDlg::RestoreDefaults() {
     SetChangesPending(true);
     if (panel_->ViewOn())
         panel_->RestoreDefaults();
-    Apply();
+    Apply(BackupTrigger::kRestoreDefaults);
 }
 
 void CQelvarDlg::ApplyFlipSetting() {

@@ -10,6 +10,7 @@
 #include "device/main_window_messages.h"
 #include "editors/file_chooser.h"
 #include "model/lighting_writer.h"
+#include "platform/app_settings.h"
 #include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
@@ -186,9 +187,9 @@ void CQelvarDlg::ShowBusy(bool show) {
     });
 }
 
-void CQelvarDlg::Apply() {
+void CQelvarDlg::Apply(BackupTrigger trigger) {
     ShowBusy(true);
-    ApplyPendingChanges();
+    ApplyPendingChanges(trigger);
     ShowBusy(false);
 }
 
@@ -223,6 +224,12 @@ void CQelvarDlg::FillButtonMenu(QMenu& menu) {
     add(ID_IMPORT, "MENU_1");
     add(ID_EXPORT, "MENU_2");
     add(ID_UPDATE, "MENU_4");
+    menu.addSeparator();
+    add(ID_SHOW_CHANGES, "MENU_SHOW_CHANGES");
+    add(ID_RESTORE_BACKUP, "MENU_RESTORE_BACKUP");
+    QAction* verify = add(ID_VERIFY_WRITES, "MENU_VERIFY_WRITES");
+    verify->setCheckable(true);
+    verify->setChecked(ReadVerifyWritesSetting());
     menu.addSeparator();
     QAction* logIn = add(ID_START_AT_LOGIN, "MENU_AUTOSTART");
     logIn->setCheckable(true);
@@ -262,6 +269,15 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
         break;
     case ID_ABOUT:
         ShowAbout();
+        break;
+    case ID_SHOW_CHANGES:
+        ShowChangesCommand();
+        break;
+    case ID_RESTORE_BACKUP:
+        RestoreBackupCommand();
+        break;
+    case ID_VERIFY_WRITES:
+        WriteVerifyWritesSetting(!ReadVerifyWritesSetting());
         break;
     case ID_UPDATE:
         emit firmwareUpdateRequested();

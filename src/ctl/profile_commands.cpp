@@ -146,7 +146,7 @@ int RunRemap(Context& ctx) {
     a.value = target.value;
     a.aux = ExtraKeyAux(slot);
     const int toldBefore = ctx.told;
-    if (!CopyToTransferImage(profile == active ? 0 : 1))
+    if (!WriteProfileImage(profile == active ? 0 : 1, BackupTrigger::kRemap))
         return FailUnlessTold(ctx, toldBefore,
                               "write failed: the keyboard did not take the new key map");
     *ctx.out << KeyDescription(key.keyCode, key.extraKey, a, image.macros) << "\n";

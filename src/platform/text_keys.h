@@ -39,7 +39,19 @@ inline constexpr const char* kTextKeys[] = {
     "MACRO_STORE_FAILED", "KEY_PROMPT_SET", "KEY_PROMPT_SINGLE", "KEY_PROMPT_MACRO",
     "KEY_PROMPT_MEDIA", "KEY_PROMPT_FUNCTION",
     // Configuration transfer
-    "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT",
+    "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT", "BACKUP_READ_FAILED",
+    "BACKUP_FAILED_PROMPT", "VERIFY_FAILED", "VERIFY_PART_MACROS", "VERIFY_PART_KEY_MAP",
+    "VERIFY_NOT_READ", "VERIFY_DIFFERS_AT", "VERIFY_CHUNK", "VERIFY_RESTORE_PROMPT",
+    "VERIFY_BACKUP_WRITTEN", "CHANGES_NONE", "CHANGES_ONE_KEY", "CHANGES_KEYS", "CHANGES_ONE_MACRO",
+    "CHANGES_MACROS", "IMPORT_KEYS_NOT_HELD", "CHANGES_PROFILE", "CHANGES_MACROS_TITLE",
+    "CHANGES_MACRO_ADDED", "CHANGES_MACRO_CHANGED", "CHANGES_MACRO_REMOVED", "CHANGES_AREA",
+    "CHANGES_AREA_TOO_LARGE", "CHANGES_AREA_NO_NAMES", "CHANGES_TITLE", "CHANGES_NOT_READ",
+    "APPLY_TIP", "RESTORE_TITLE", "RESTORE_COLUMN_TIME", "RESTORE_COLUMN_SIZE",
+    "RESTORE_COLUMN_TRIGGER", "RESTORE_BUTTON", "RESTORE_NONE", "RESTORE_DROPS_CHANGES",
+    "RESTORE_DONE", "MENU_RESTORE_BACKUP", "MENU_SHOW_CHANGES", "MENU_VERIFY_WRITES",
+    "BACKUP_MADE_BEFORE_APPLY", "BACKUP_MADE_BEFORE_IMPORT", "BACKUP_MADE_BEFORE_RESTORE",
+    "BACKUP_MADE_BEFORE_DEFAULTS", "BACKUP_MADE_BEFORE_PROFILE_MANAGER",
+    "BACKUP_MADE_BEFORE_FIRMWARE_UPDATE", "BACKUP_MADE_BEFORE_REMAP", "BACKUP_MADE_BEFORE_WINDOW",
     // Profiles
     "PROFILE_NEW", "PROFILE_FORMAT_ERROR", "PROFILE_SELECT_PROMPT", "PROFILE_SEELCT_PROMPT2",
     "PROFILE_TIP", "DEFAULT_PROFILE_NAME",
@@ -61,12 +73,32 @@ inline constexpr const char* kModeKeys[] = {"1",  "2",  "3",  "4",  "5",  "6",  
                                             "15", "16", "17", "18", "20"};
 
 // Texts of section "TEXT" used as a format with one number, and with one text (a path).
-inline constexpr const char* kNumberFormatTextKeys[] = {"UNKNOWN_KEY", "MACRO_ERR_MAX",
-                                                        "MACRO_ACTION_ERR_DELAY_MAX"};
-inline constexpr const char* kPathFormatTextKeys[] = {
-    "PROFILE_FORMAT_ERROR",    "MAIN_ACCESS_DENIED_PROMPT",  "MAIN_PROMPT_EXPORT",
-    "COMPOSITE_SKIN_MISSING",  "UPDATE_NOT_EXECUTABLE",      "UPDATE_START_FAILED",
-    "UPDATE_BACKUP_DONE",      "UPDATE_BACKUP_FAILED",       "UPDATE_AUTO_BACKUP_NOTE",
-    "UPDATE_AUTO_BACKUP_DONE", "LIGHT_USERMODE_SAVE_PROMPT", "MAIN_AUTOSTART_ERROR"};
+inline constexpr const char* kNumberFormatTextKeys[] = {
+    "UNKNOWN_KEY",         "MACRO_ERR_MAX",     "MACRO_ACTION_ERR_DELAY_MAX",
+    "VERIFY_PART_KEY_MAP", "VERIFY_DIFFERS_AT", "VERIFY_CHUNK",
+    "CHANGES_KEYS",        "CHANGES_MACROS"};
+inline constexpr const char* kPathFormatTextKeys[] = {"PROFILE_FORMAT_ERROR",
+                                                      "MAIN_ACCESS_DENIED_PROMPT",
+                                                      "MAIN_PROMPT_EXPORT",
+                                                      "COMPOSITE_SKIN_MISSING",
+                                                      "UPDATE_NOT_EXECUTABLE",
+                                                      "UPDATE_START_FAILED",
+                                                      "UPDATE_BACKUP_DONE",
+                                                      "UPDATE_BACKUP_FAILED",
+                                                      "UPDATE_AUTO_BACKUP_NOTE",
+                                                      "UPDATE_AUTO_BACKUP_DONE",
+                                                      "LIGHT_USERMODE_SAVE_PROMPT",
+                                                      "MAIN_AUTOSTART_ERROR",
+                                                      "BACKUP_FAILED_PROMPT",
+                                                      "VERIFY_FAILED",
+                                                      "VERIFY_RESTORE_PROMPT",
+                                                      "VERIFY_BACKUP_WRITTEN",
+                                                      "IMPORT_KEYS_NOT_HELD",
+                                                      "CHANGES_MACRO_ADDED",
+                                                      "CHANGES_MACRO_CHANGED",
+                                                      "CHANGES_MACRO_REMOVED",
+                                                      "CHANGES_AREA",
+                                                      "APPLY_TIP",
+                                                      "RESTORE_DONE"};
 
 } // namespace qelvar

@@ -5,11 +5,15 @@
 #include "model/key_map.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
+#include "platform/app_settings.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
+#include "platform/text_format.h"
 #include "platform/user_prompts.h"
 #include "profiles/configuration_view.h"
+#include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
+#include "profiles/write_check.h"
 
 #include <algorithm>
 #include <atomic>
@@ -105,16 +109,16 @@ void ReloadWorkingProfile(int flag) {
         View().SetChangesPending(false);
 }
 
-bool CopyToTransferImage(int allProfiles) {
+bool CopyToTransferImage(int allProfiles, WriteOutcome* outcome) {
     // Always the configuration lock first, then the transfer lock.
     std::lock_guard<std::recursive_mutex> config(ConfigurationLock());
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
     PackTexts(TheProfileImage());
     TheTransferImage() = TheProfileImage();
-    return WriteConfiguration(allProfiles);
+    return WriteConfiguration(allProfiles, outcome);
 }
 
-bool WriteConfiguration(int allProfiles) {
+bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
     const ProfileImage& image = TheTransferImage();
     if (g_macroReferences)
@@ -172,18 +176,81 @@ bool WriteConfiguration(int allProfiles) {
     });
     if (result != RESULT_OK)
         return failed();
+    if (ReadVerifyWritesSetting()) {
+        std::vector<WrittenBlock> blocks;
+        blocks.push_back({WrittenBlock::Kind::kMacroArea, 0, std::move(area)});
+        for (size_t i = 0; i < profiles.size(); ++i)
+            blocks.push_back({WrittenBlock::Kind::kKeyMap, profiles[i], std::move(maps[i])});
+        std::string difference = ReadBackDifference(blocks);
+        if (!difference.empty()) {
+            Prompts().ShowMessage(FormatText(GetText("VERIFY_FAILED"), difference), true);
+            if (outcome) {
+                outcome->notKept = true;
+                outcome->difference = std::move(difference);
+            }
+            return false;
+        }
+    }
     if (!withNames)
         ShowText("EXTRA_PROFILE_SPACE_TIGHT", true);
     g_macroReferences = false;
     return true;
 }
 
-bool ApplyPendingChanges() {
+namespace {
+
+// The backup before a write, unless the write cannot start at all: without the connected
+// model's factory map nothing is sent (WriteConfiguration says so), so asking about a backup
+// first would ask in vain.
+BackupDecision BackupUnlessRefused(BackupTrigger trigger) {
+    if (ConnectedFactoryKeyMap().size == 0 && Device().connected.load())
+        return {{}, true};
+    return BackupBeforeOverwrite(trigger);
+}
+
+// Writes a backup file to the keyboard, all three profiles, leaving the profile image (the
+// user's edits) as it is.
+bool WriteBackupBack(const std::string& path) {
+    ProfileImage backup;
+    if (LoadProfileFile(path, backup) != 1) {
+        ShowText("MAIN_PROMPT_INPORT", true);
+        return false;
+    }
+    PackTexts(backup);
+    std::lock_guard<std::recursive_mutex> transfer(TransferLock());
+    TheTransferImage() = std::move(backup);
+    if (!WriteConfiguration(1))
+        return false;
+    Prompts().ShowMessage(FormatText(GetText("VERIFY_BACKUP_WRITTEN"), path), true);
+    return true;
+}
+
+// The write of the profile image after `decision`'s backup, and the backup offered back when
+// the keyboard did not keep the write.
+bool WriteAfterBackup(int allProfiles, const BackupDecision& decision) {
+    WriteOutcome outcome;
+    if (CopyToTransferImage(allProfiles, &outcome))
+        return true;
+    if (outcome.notKept && decision.backup.ok() &&
+        Prompts().AskYesNo(FormatText(GetText("VERIFY_RESTORE_PROMPT"), decision.backup.path)))
+        WriteBackupBack(decision.backup.path);
+    return false;
+}
+
+} // namespace
+
+bool WriteProfileImage(int allProfiles, BackupTrigger trigger) {
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const BackupDecision decision = BackupUnlessRefused(trigger);
+    return decision.proceed && WriteAfterBackup(allProfiles, decision);
+}
+
+bool ApplyPendingChanges(BackupTrigger trigger) {
     if (!View().ChangesPending())
         return true;
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     bool saved = SaveWorkingProfile(false) == 1;
-    bool written = CopyToTransferImage(0);
+    bool written = WriteProfileImage(0, trigger);
     if (saved && written)
         View().SetChangesPending(false);
     return saved && written;
@@ -223,7 +290,7 @@ int SwitchProfile(int n) {
     return 1;
 }
 
-bool ImportProfileFile(const std::string& path) {
+bool ImportProfileFile(const std::string& path, BackupTrigger trigger) {
     if (ValidateProfileFile(path) != 1) {
         ShowText("MAIN_PROMPT_INPORT");
         return false;
@@ -236,9 +303,27 @@ bool ImportProfileFile(const std::string& path) {
             ShowText("MAIN_PROMPT_INPORT");
             return false;
         }
+        // Keys this keyboard does not have (a file of the other model) cannot be written: the
+        // user hears which before anything is, and they stay at their defaults.
+        const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+        const size_t keyCount = size_t(std::max(0, int(Device().keyCount.load())));
+        if (factory.size != 0 && keyCount * 3 <= factory.size) {
+            const std::vector<UnheldKey> unheld = KeysNotHeld(loaded, factory.data(), keyCount);
+            if (!unheld.empty()) {
+                if (!Prompts().AskYesNo(
+                        FormatText(GetText("IMPORT_KEYS_NOT_HELD"), UnheldKeysText(unheld))))
+                    return false;
+                LeaveAtDefault(loaded, unheld);
+            }
+        }
+        // The file is in memory before the backup is made: restoring the oldest backup must
+        // not lose it to the rotation.
+        const BackupDecision decision = BackupUnlessRefused(trigger);
+        if (!decision.proceed)
+            return false;
         TheProfileImage() = std::move(loaded);
         SaveWorkingProfile(false);
-        written = CopyToTransferImage(1);
+        written = WriteAfterBackup(1, decision);
         View().ShowKeyAssignments();
     }
     // The imported profile is what the window shows; when it did not reach the keyboard (the
@@ -248,6 +333,10 @@ bool ImportProfileFile(const std::string& path) {
         SetMacroReferencesFlag(true);
     View().SetChangesPending(!written);
     return written;
+}
+
+bool RestoreBackup(const BackupEntry& backup) {
+    return ImportProfileFile(backup.path, BackupTrigger::kRestore);
 }
 
 bool ExportProfileFile(const std::string& path) {
