@@ -13,6 +13,7 @@
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
+#include "skin/transient_notice.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -28,6 +29,8 @@ class QSystemTrayIcon;
 namespace qelvar {
 
 class CAboutDlg;
+class ConnectionBanner;
+class Veil;
 class CPngButton;
 class ColourChooser;
 class KeyDialogHost;
@@ -110,6 +113,11 @@ public:
     void OpenForKey(int buttonId);
     // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
     int ProfileShown() const;
+    // The keyboard's connection as the window shows it.
+    const ConnectionBanner& Connection() const { return *connection_; }
+    // The short notice the window shows now (empty when none), and its kind.
+    QString NoticeShown() const { return notice_ ? notice_->Shown() : QString(); }
+    TransientNotice::Kind NoticeKind() const { return notice_->ShownKind(); }
 
     // MainWindowHandler
     void OnPrivateMessage(uint32_t message, uint32_t word) override;
@@ -161,6 +169,8 @@ signals:
     void firmwareUpdateRequested();
     // The window was shown by Open (tests count these).
     void opened();
+    // A short notice appeared in the window.
+    void noticeShown(const QString& text);
     // The keyboard went away: windows that edit its configuration close.
     void editorsCloseRequested();
     // The program is asked to end; a window that must stay open sets *refused.
@@ -190,6 +200,17 @@ private:
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
+    // The connection state and the notice (main_window_outcomes.cpp).
+    void CreateStatusWidgets();
+    void ShowConnection(bool connected);
+    // True when the keyboard is connected; otherwise tells the user that this needs it.
+    bool KeyboardReady();
+    // A short notice in the window; a failure that cannot be seen there becomes a message.
+    void Notify(const std::string& text, TransientNotice::Kind kind);
+    // Writes pending changes; says so with `doneKey`'s text, or that the keyboard refused.
+    void ApplyAndReport(const char* doneKey);
+    // Opens the help page or a web address, and says so when it cannot.
+    void OpenPage(const std::string& pathOrUrl);
 
     MainWindowOptions options_;
     std::unique_ptr<SkinnedControls> controls_;
@@ -204,6 +225,9 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QPointer<CAboutDlg> about_;
+    std::unique_ptr<ConnectionBanner> connection_;
+    TransientNotice* notice_ = nullptr;
+    Veil* panelVeil_ = nullptr; // over the lighting panel while there is no keyboard
     std::string webLink_;
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;

@@ -4,6 +4,7 @@
 #include "app/about_dialog.h"
 #include "app/app_icons.h"
 #include "app/companion.h"
+#include "app/connection_banner.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
@@ -44,6 +45,7 @@ void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
             OnKeyboardFound();
         break;
     case kMsgRemoved:
+        ShowConnection(false);
         CloseEditors();
         hide();
         if (!options_.trayAvailable)
@@ -76,6 +78,7 @@ void CQelvarDlg::OnInstanceMessage(uint32_t message, uint32_t word) {
 }
 
 void CQelvarDlg::OnKeyboardFound() {
+    ShowConnection(true);
     ReloadWorkingProfile(0);
     int active = GetActiveProfile();
     MarkActiveProfile(active);
@@ -132,7 +135,10 @@ void CQelvarDlg::OnShowMessage(const std::string& textKey) {
 }
 
 void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
-    Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
+    connection_->AccessDenied(path);
+    ShowConnection(connection_->Connected());
+    if (!path.empty())
+        Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -183,9 +189,7 @@ void CQelvarDlg::ShowBusy(bool show) {
 }
 
 void CQelvarDlg::Apply() {
-    ShowBusy(true);
-    ApplyPendingChanges();
-    ShowBusy(false);
+    ApplyAndReport("MAIN_APPLY_DONE");
 }
 
 bool CQelvarDlg::ChangesPending() const {
@@ -196,17 +200,6 @@ bool CQelvarDlg::ChangesPending() const {
 void CQelvarDlg::SetChangesPending(bool pending) {
     if (CPngButton* apply = controls_ ? controls_->Button(IDC_APPLY) : nullptr)
         apply->setEnabled(pending);
-}
-
-void CQelvarDlg::ImportProfile(const std::string& path) {
-    // A refused file changes nothing, pending edits included; a loaded one replaces them.
-    ImportProfileFile(path);
-    ShowKeyAssignments();
-}
-
-void CQelvarDlg::ExportProfile(const std::string& path) {
-    if (!ExportProfileFile(path))
-        Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
 }
 
 void CQelvarDlg::ShowButtonMenu() {
@@ -234,7 +227,7 @@ void CQelvarDlg::ShowButtonMenu() {
 }
 
 void CQelvarDlg::ShowHelp() {
-    OpenDocument(GetProgramPaths().helpFolder + "index.html");
+    OpenPage(GetProgramPaths().helpFolder + "index.html");
 }
 
 void CQelvarDlg::CloseEditors() {

@@ -16,6 +16,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 namespace qelvar {
@@ -25,6 +26,8 @@ int CQelvarApp::Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     const CommandLine cl = ParseCommandLine(args);
+    if (const std::optional<int> status = EarlyExit(cl, std::cout, std::cerr))
+        return *status;
     if (cl.kill) {
         // No window is needed to end the running instance: this works without a display too.
         QCoreApplication core(argc, argv);
@@ -38,8 +41,6 @@ int CQelvarApp::Run(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
     QApplication::setQuitOnLastWindowClosed(false);
     InitPaths();
-    for (const auto& a : cl.unknown)
-        std::fprintf(stderr, "qelvar: ignoring unknown argument '%s'\n", a.c_str());
 
     SingleInstance instance;
     if (!instance.Acquire()) {

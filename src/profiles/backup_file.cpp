@@ -1,14 +1,17 @@
 #include "profiles/backup_file.h"
 
+#include "platform/paths.h"
 #include "profiles/config_transfer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace qelvar {
 namespace {
 
 constexpr int kMaxSameSecondBackups = 1000;
+constexpr const char* kBackupFolderName = "backups";
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -44,6 +47,19 @@ std::string NewBackupPath(const std::string& folder, std::time_t when) {
 std::string WriteDeviceBackup(const std::string& folder) {
     const std::string path = NewBackupPath(folder, std::time(nullptr));
     return !path.empty() && ExportDeviceProfiles(path) == 1 ? path : std::string();
+}
+
+std::string AutomaticBackupFolder() {
+    return UserDataFolder() + "/" + kBackupFolderName;
+}
+
+std::string WriteAutomaticBackup() {
+    const std::string folder = AutomaticBackupFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        return std::string();
+    return WriteDeviceBackup(folder);
 }
 
 } // namespace qelvar

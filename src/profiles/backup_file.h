@@ -21,4 +21,10 @@ std::string NewBackupPath(const std::string& folder, std::time_t when);
 // partial file is left).
 std::string WriteDeviceBackup(const std::string& folder);
 
+// The folder of the automatic backups: the user data folder's "backups".
+std::string AutomaticBackupFolder();
+// The keyboard's configuration kept before a step replaces it (an import): a device backup in
+// AutomaticBackupFolder(), which is made when missing. The path written, or empty on failure.
+std::string WriteAutomaticBackup();
+
 } // namespace qelvar

@@ -33,6 +33,7 @@ enum class ControlKind {
     CheckBox,
     PushButton,
     Gauge,
+    Notice, // a TransientNotice, hidden until it has something to say
 };
 
 struct LayoutEntry {
@@ -63,6 +64,11 @@ inline constexpr const char* kProfileSkinFile = "Profile.ini";
 inline constexpr const char* kUpdateSkinFile = "UpdateDlg.ini";
 // The key of section SCREEN of the main skin file that holds the web link address.
 inline constexpr const char* kScreenLinkKey = "Link";
+// The main window's connection state and its short notices.
+inline constexpr int kConnectionLabelId = 1230;
+inline constexpr const char* kConnectionLayoutKey = "MAIN_CONNECTION";
+inline constexpr int kNoticeId = 1231;
+inline constexpr const char* kNoticeLayoutKey = "MAIN_NOTICE";
 
 // "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
 std::string KeyLayoutKey(uint16_t keyCode);

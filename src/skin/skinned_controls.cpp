@@ -5,6 +5,7 @@
 #include "skin/colour_popup.h"
 #include "skin/layout_readers.h"
 #include "skin/skin_color_button.h"
+#include "skin/transient_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         return new QPushButton(parent);
     case ControlKind::Gauge:
         return new QProgressBar(parent);
+    case ControlKind::Notice:
+        return new TransientNotice(parent);
     }
     return new QWidget(parent);
 }
@@ -95,7 +98,7 @@ void SkinnedControls::Build(const QSize& clientSize) {
         } else {
             LayoutControl(*w, skinFile_, kLayoutSection, e.key);
         }
-        w->setVisible(!e.alwaysHidden);
+        w->setVisible(!e.alwaysHidden && e.kind != ControlKind::Notice);
     }
 }
 
