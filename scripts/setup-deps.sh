@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing qelvar need; packages that
-# are already installed are left alone, and the package lists are refreshed at most once.
+# Installs the Debian packages that building, running and testing qelvar need, and any further
+# packages named as arguments; packages that are already installed are left alone, and the
+# package lists are refreshed at most once.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     qt6-base-dev libhidapi-dev libsimpleini-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    "$@"
 )
 
 missing=()

@@ -179,6 +179,10 @@ void CQelvarDlg::ShowBusy(bool show) {
     // once 50 ms have passed, as a timer would, while the window cannot run its event loop.
     progressClock_.start();
     SetReportTrace([this, progress](char, const uint8_t*, size_t) {
+        // Every exchange passes here, the presence watcher's at an arrival too: only this
+        // window's own thread may draw.
+        if (QThread::currentThread() != thread())
+            return;
         if (progressClock_.elapsed() < kBusyFrameMs)
             return;
         progressClock_.restart();

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "profiles/profile_image.h"
+#include "virtualkb/virtual_data_folder.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int CQelvarApp::Run(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
     QApplication::setQuitOnLastWindowClosed(false);
     InitPaths();
+    if (const std::string problem = LanguageFileProblem(); !problem.empty())
+        std::fprintf(stderr, "qelvar: %s\n", problem.c_str());
 
     SingleInstance instance;
     if (!instance.Acquire()) {
@@ -50,6 +53,7 @@ int CQelvarApp::Run(int argc, char** argv) {
 
     // The demo mode: the whole program against the built-in virtual keyboard.
     std::unique_ptr<VirtualHidTransport> demo;
+    std::unique_ptr<VirtualDataFolder> demoData;
     if (cl.virtualKeyboard) {
         demo = std::make_unique<VirtualHidTransport>();
         auto keyboard =
@@ -60,6 +64,8 @@ int CQelvarApp::Run(int argc, char** argv) {
             std::fprintf(stderr, "qelvar: %s\n", error.c_str());
             return 1;
         }
+        // The demo keyboard's working files are its own, never the real keyboard's.
+        demoData = std::make_unique<VirtualDataFolder>(cl.virtualState);
         SetHidTransport(demo.get());
     }
 

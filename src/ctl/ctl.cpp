@@ -28,12 +28,18 @@ const std::vector<Command>& Commands() {
 }
 
 int Fail(Context& ctx, const std::string& message) {
-    *ctx.err << "qelvarctl: " << message << "\n";
+    *ctx.err << "qelvarctl: " << Printable(message) << "\n";
     return kExitFailure;
 }
 
+int FailUnlessTold(Context& ctx, int toldBefore, const std::string& message) {
+    if (ctx.told != toldBefore)
+        return kExitFailure;
+    return Fail(ctx, message);
+}
+
 int UsageError(Context& ctx, const std::string& message) {
-    *ctx.err << "qelvarctl: " << message << "\n";
+    *ctx.err << "qelvarctl: " << Printable(message) << "\n";
     return kExitUsage;
 }
 
@@ -78,21 +84,24 @@ namespace {
 
 class ConsolePrompts final : public UserPrompts {
 public:
-    explicit ConsolePrompts(const Context& ctx) : err_(*ctx.err), yes_(ctx.yes) {}
-    void ShowMessage(const std::string& text, bool) override { err_ << text << "\n"; }
+    explicit ConsolePrompts(Context& ctx) : ctx_(ctx) {}
+    void ShowMessage(const std::string& text, bool) override {
+        *ctx_.err << Printable(text, true) << "\n";
+        ++ctx_.told;
+    }
     bool AskYesNo(const std::string& text) override {
-        err_ << text << (yes_ ? " [Yes: --yes]" : " [No: use --yes to answer Yes]") << "\n";
-        return yes_;
+        *ctx_.err << Printable(text, true)
+                  << (ctx_.yes ? " [Yes: --yes]" : " [No: use --yes to answer Yes]") << "\n";
+        return ctx_.yes;
     }
 
 private:
-    std::ostream& err_;
-    bool yes_;
+    Context& ctx_;
 };
 
 } // namespace
 
-void InstallConsolePrompts(const Context& ctx) {
+void InstallConsolePrompts(Context& ctx) {
     static std::unique_ptr<ConsolePrompts> prompts;
     SetUserPrompts(nullptr);
     prompts = std::make_unique<ConsolePrompts>(ctx);
@@ -108,6 +117,27 @@ bool ParseNumber(const std::string& text, long min, long max, long& value) {
         return false;
     value = v;
     return true;
+}
+
+std::string Printable(const std::string& text, bool keepLayout) {
+    std::string out;
+    out.reserve(text.size());
+    char escape[8];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = uint8_t(text[i]);
+        if ((c < 0x20 && !(keepLayout && (c == '\n' || c == '\t'))) || c == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            out += escape;
+        } else if (c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 &&
+                   uint8_t(text[i + 1]) <= 0x9F) {
+            // U+0080..U+009F in UTF-8: the C1 controls (CSI among them).
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(uint8_t(text[++i])));
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 bool ParseRgb(const std::string& text, unsigned char rgb[3]) {

@@ -20,6 +20,7 @@ struct Context {
     std::vector<std::string> args; // the command's own arguments
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    int told = 0; // messages the core has shown on the error stream so far
 };
 
 struct Command {
@@ -27,6 +28,9 @@ struct Command {
     const char* synopsis; // arguments, as shown in the usage line
     const char* help;     // what it does, one paragraph
     int (*run)(Context& ctx);
+    // Runs until interrupted: the virtual keyboard's state file is then locked per command,
+    // not for the whole run.
+    bool longRunning = false;
 };
 
 // Adds a command to the table; used through QELVAR_CTL_COMMAND at namespace scope.
@@ -45,11 +49,15 @@ bool ConnectKeyboard(Context& ctx);
 // the configuration commands need.
 bool ConnectForConfiguration(Context& ctx);
 
-// Messages and questions of the core go to standard error; questions take the --yes answer.
-void InstallConsolePrompts(const Context& ctx);
+// Messages and questions of the core go to standard error (counted in ctx.told); questions
+// take the --yes answer.
+void InstallConsolePrompts(Context& ctx);
 
 // Prints "qelvarctl: <message>" on the error stream and returns kExitFailure.
 int Fail(Context& ctx, const std::string& message);
+// The same, unless the core has already explained the failure on the error stream since
+// ctx.told was `toldBefore`: one failure, one message.
+int FailUnlessTold(Context& ctx, int toldBefore, const std::string& message);
 // Prints the message and returns kExitUsage, for wrong arguments.
 int UsageError(Context& ctx, const std::string& message);
 // The same for a failed command operation, naming its result.
@@ -58,6 +66,10 @@ int FailResult(Context& ctx, const std::string& what, int result);
 // Parses a decimal or 0x-prefixed number; false when text is not one or is out of range.
 bool ParseNumber(const std::string& text, long min, long max, long& value);
 
+// Text as it may go to a terminal: control characters (C0, DEL and C1, which could move the
+// cursor, retitle the window or clear lines) are written as \xNN or \u00NN escapes; line
+// breaks and tabs are kept only when `keepLayout` is set.
+std::string Printable(const std::string& text, bool keepLayout = false);
 // Parses "R,G,B" with each number 0..255 into R, G and B; false for anything else.
 bool ParseRgb(const std::string& text, unsigned char rgb[3]);
 

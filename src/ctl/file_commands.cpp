@@ -4,12 +4,13 @@
 
 #include "model/key_conversions.h"
 #include "model/key_description.h"
+#include "model/key_map.h"
+#include "platform/file_io.h"
 #include "platform/language_texts.h"
 #include "platform/text_format.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace qelvar::ctl {
@@ -40,29 +41,29 @@ SlotKey KeyOfSlot(size_t slot) {
     return k;
 }
 
-std::string SlotName(size_t slot) {
-    SlotKey k = KeyOfSlot(slot);
-    if (k.extraKey)
-        return "G" + std::to_string(k.extraKey);
-    return slot < 256 ? KeyName(k.keyCode) : "slot " + std::to_string(slot);
+// A name, or the value itself when no name is known for it.
+std::string NameOr(const std::string& name, uint32_t value) {
+    return name.empty() ? "unknown (" + std::to_string(value) + ")" : name;
 }
 
+// What an assignment points at, after its type's name ("key -> A", "macro -> 1 "name"").
 std::string TargetText(const KeyAssignment& a, const ProfileImage& image, size_t slot) {
     switch (a.type) {
     case ASSIGN_KEY:
-        return KeyName(uint16_t(a.value));
+        return NameOr(KeyboardCanSend(a.value) ? KeyName(uint16_t(a.value)) : std::string(),
+                      a.value);
     case ASSIGN_MACRO:
         for (const auto& m : image.macros)
             if (m.id == a.value)
-                return "macro " + std::to_string(a.value) + " \"" + m.NameUtf8() + "\"";
-        return "macro " + std::to_string(a.value) + " (missing)";
+                return std::to_string(a.value) + " \"" + m.NameUtf8() + "\"";
+        return std::to_string(a.value) + " (missing)";
     case ASSIGN_MEDIA:
-        return MediaFunctionName(a.value);
+        return NameOr(MediaFunctionName(a.value), a.value);
     case ASSIGN_FUNCTION:
-        return FunctionKeyName(a.value);
+        return NameOr(FunctionKeyName(a.value), a.value);
     case ASSIGN_PROGRAM:
     case ASSIGN_TEXT:
-        return Utf16ToUtf8(image.texts[slot]);
+        return "\"" + Utf16ToUtf8(image.texts[slot]) + "\"";
     default:
         return "";
     }
@@ -83,13 +84,16 @@ int RunExport(Context& ctx) {
 int RunImport(Context& ctx) {
     if (ctx.args.size() != 1)
         return UsageError(ctx, "import needs the profile file to read");
+    int toldBefore = ctx.told;
     if (ValidateProfileFile(ctx.args[0]) != 1)
-        return Fail(ctx, GetText("MAIN_PROMPT_INPORT"));
+        return FailUnlessTold(ctx, toldBefore, GetText("MAIN_PROMPT_INPORT"));
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
+    toldBefore = ctx.told;
     if (!ImportProfileFile(ctx.args[0]))
-        return Fail(ctx,
-                    "write failed: the profiles of " + ctx.args[0] + " did not reach the keyboard");
+        return FailUnlessTold(ctx, toldBefore,
+                              "write failed: the profiles of " + ctx.args[0] +
+                                  " did not reach the keyboard");
     *ctx.out << "Wrote the three profiles of " << ctx.args[0] << " to the keyboard\n";
     return kExitOk;
 }
@@ -97,13 +101,15 @@ int RunImport(Context& ctx) {
 int RunValidate(Context& ctx) {
     if (ctx.args.size() != 1)
         return UsageError(ctx, "validate needs a profile file");
+    const int toldBefore = ctx.told;
     int result = ValidateProfileFile(ctx.args[0]);
     if (result == 1) {
-        *ctx.out << ctx.args[0] << ": valid\n";
+        *ctx.out << Printable(ctx.args[0]) << ": valid\n";
         return kExitOk;
     }
-    if (result == 0) // a bad file's message has been shown; a missing one gets it here
-        return Fail(ctx, FormatText(GetText("PROFILE_FORMAT_ERROR"), ctx.args[0]));
+    if (result == 0) // a bad file's reason has been shown; a missing one gets it here
+        return FailUnlessTold(ctx, toldBefore,
+                              FormatText(GetText("PROFILE_FORMAT_ERROR"), ctx.args[0]));
     return Fail(ctx, ctx.args[0] + ": cannot be read");
 }
 
@@ -131,8 +137,10 @@ void ShowJson(std::ostream& out, const ProfileImage& image, const ProfileFileHea
                 .Field("value", int64_t(a.value))
                 .Field("aux", int64_t(a.aux))
                 .Field("name", SlotName(s))
-                .Field("description", KeyDescription(k.keyCode, k.extraKey, a, image.macros))
-                .EndObject();
+                .Field("description", KeyDescription(k.keyCode, k.extraKey, a, image.macros));
+            if (a.type == ASSIGN_PROGRAM || a.type == ASSIGN_TEXT)
+                j.Field("text", Utf16ToUtf8(image.texts[p * kKeyTableSlots + s]));
+            j.EndObject();
         }
         j.EndArray().EndObject();
     }
@@ -168,18 +176,18 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
                 continue;
             any = true;
             std::string target = TargetText(a, image, p * kKeyTableSlots + s);
-            out << "  " << SlotName(s) << " -> " << TypeName(a.type)
-                << (target.empty() ? "" : " " + target) << "\n";
+            out << "  " << Printable(SlotName(s)) << " -> " << TypeName(a.type)
+                << Printable(target.empty() ? "" : " " + target) << "\n";
         }
         if (!any)
             out << "  (every key does what it says on it)\n";
     }
     for (const auto& m : image.macros) {
-        out << "macro " << m.id << " \"" << m.NameUtf8() << "\", played " << int(m.cycles)
-            << " time(s), " << m.actions.size() << " action(s):";
+        out << "macro " << m.id << " \"" << Printable(m.NameUtf8()) << "\", played "
+            << int(m.cycles) << " time(s), " << m.actions.size() << " action(s):";
         for (const auto& a : m.actions)
-            out << " " << KeyName(a.keyCode) << (a.state == kActionPress ? "↓" : "↑") << " "
-                << a.delay << "ms";
+            out << " " << Printable(NameOr(KeyName(a.keyCode), a.keyCode))
+                << (a.state == kActionPress ? "↓" : "↑") << " " << a.delay << "ms";
         out << "\n";
     }
 }
@@ -197,15 +205,16 @@ int RunShow(Context& ctx) {
     }
     if (path.empty())
         return UsageError(ctx, "show needs a profile file");
-    if (ValidateProfileFile(path) != 1)
-        return Fail(ctx, FormatText(GetText("PROFILE_FORMAT_ERROR"), path));
+    // Shown as it is, values the keyboard cannot take included: that is what one looks for.
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadWholeFile(path, bytes, kMaxProfileFileSize);
+    if (read != FileReadResult::kOk)
+        return Fail(ctx, path + " " + FileReadProblem(read));
     ProfileImage image;
-    if (LoadProfileFile(path, image) != 1)
-        return Fail(ctx, path + ": cannot be read");
-    uint8_t headerBytes[kProfileHeaderSize] = {};
-    std::ifstream(path, std::ios::binary)
-        .read(reinterpret_cast<char*>(headerBytes), sizeof headerBytes);
-    ProfileFileHeader header = ProfileFileHeader::Decode(headerBytes);
+    std::string why;
+    if (!DecodeProfileFile(bytes.data(), bytes.size(), image, &why))
+        return Fail(ctx, FormatText(GetText("PROFILE_FORMAT_ERROR"), path) + " (" + why + ")");
+    ProfileFileHeader header = ProfileFileHeader::Decode(bytes.data());
     if (json)
         ShowJson(*ctx.out, image, header);
     else

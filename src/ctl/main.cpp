@@ -3,8 +3,10 @@
 
 #include "device/command_protocol.h"
 #include "device/keyboard_discovery.h"
+#include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/user_prompts.h"
+#include "virtualkb/virtual_data_folder.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <cstdio>
@@ -115,17 +117,28 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
+    // Without its language file every message would read "#Error": say why, once.
+    if (const std::string problem = LanguageFileProblem(); !problem.empty())
+        std::cerr << "qelvarctl: " << ctl::Printable(problem) << "\n";
+
     std::unique_ptr<VirtualHidTransport> virtualTransport;
+    std::unique_ptr<VirtualDataFolder> virtualData;
     if (ctx.virtualMode) {
         virtualTransport = std::make_unique<VirtualHidTransport>();
         auto keyboard = virtualTransport->AddKeyboard(virtualModel == "128"
                                                           ? VirtualKeyboardConfig::Model128()
                                                           : VirtualKeyboardConfig::Model126());
+        // A run that ends soon keeps the state file for itself, so that its reads and writes
+        // are one step for every other run; a watch shares it command by command.
+        const StateFileSharing sharing =
+            command->longRunning ? StateFileSharing::kPerCommand : StateFileSharing::kLockedForRun;
         std::string error;
-        if (!statePath.empty() && !keyboard->AttachStateFile(statePath, &error)) {
-            std::cerr << "qelvarctl: " << error << "\n";
+        if (!statePath.empty() && !keyboard->AttachStateFile(statePath, &error, sharing)) {
+            std::cerr << "qelvarctl: " << ctl::Printable(error) << "\n";
             return kExitFailure;
         }
+        // The virtual keyboard's working files are its own, never the real keyboard's.
+        virtualData = std::make_unique<VirtualDataFolder>(statePath);
         SetHidTransport(virtualTransport.get());
     }
     if (ctx.trace)
@@ -138,5 +151,6 @@ int main(int argc, char** argv) {
     SetUserPrompts(nullptr);
     DisconnectCommandChannel();
     SetHidTransport(nullptr);
+    virtualData.reset();
     return status;
 }

@@ -11,6 +11,7 @@
 #include "profiles/config_transfer.h"
 #include "profiles/profile_image.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qelvar::ctl {
@@ -84,31 +85,15 @@ bool ParseTarget(const std::string& text, KeyAssignment& a) {
 
 // Whether the keyboard has the key of a table slot: some factory entry names it.
 bool KeyboardHasSlot(size_t slot) {
-    const size_t keys = size_t(Device().keyCount.load());
+    const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+    const size_t keys = std::min(size_t(Device().keyCount.load()), factory.size / 3);
     for (size_t i = 0; i < keys; ++i) {
-        const uint8_t* e = Device().defaultKeyMap + i * 3;
+        const uint8_t* e = factory.data() + i * 3;
         uint16_t code = KeyCodeFromKeyMapEntry({e[0], e[1], e[2]});
         if (code && KeyCodeToIndex(code) == slot)
             return true;
     }
     return false;
-}
-
-// Whether the keyboard can send this key: a modifier, a mouse button or wheel direction, or a
-// key with a keyboard usage.
-bool KeyboardCanSend(uint16_t keyCode) {
-    switch (keyCode) {
-    case 0x171:
-    case 0x172:
-    case 0x173:
-    case 0x161:
-    case 0x162:
-        return true;
-    default:
-        break;
-    }
-    KeyUsage u = UsageOf(keyCode);
-    return ModifierBit(keyCode) != 0 || (u.pageKind == kPageKeyboard && u.usage != 0);
 }
 
 int RunRemap(Context& ctx) {
@@ -160,8 +145,10 @@ int RunRemap(Context& ctx) {
     a.type = target.type;
     a.value = target.value;
     a.aux = ExtraKeyAux(slot);
+    const int toldBefore = ctx.told;
     if (!CopyToTransferImage(profile == active ? 0 : 1))
-        return Fail(ctx, "write failed: the keyboard did not take the new key map");
+        return FailUnlessTold(ctx, toldBefore,
+                              "write failed: the keyboard did not take the new key map");
     *ctx.out << KeyDescription(key.keyCode, key.extraKey, a, image.macros) << "\n";
     return kExitOk;
 }
@@ -176,7 +163,8 @@ QELVAR_CTL_COMMAND(
     "Gives KEY a new function and writes it to the keyboard (the active profile unless --profile "
     "names another). KEY and TARGET are key names (as `keys` lists them) or key codes; KEY may "
     "be G1..G9. TARGET may also be mouse-left, mouse-right, mouse-middle, wheel-up, wheel-down, "
-    "media:N (0-17), function:N (0-10), macro:ID, stop-macro, default or disabled.",
+    "media:N (0-17), function:N (0-255; 0-10 are the keyboard functions the key dialog offers), "
+    "macro:ID, stop-macro, default or disabled.",
     RunRemap);
 
 } // namespace qelvar::ctl

@@ -117,6 +117,6 @@ QELVAR_CTL_COMMAND("watch", "[--for SECONDS]",
                    "seconds: prints a time-stamped line when it is plugged in (with its model) or "
                    "unplugged, and for each event the keyboard reports (its code and meaning). A "
                    "keyboard that is plugged in but may not be opened is named with the fix.",
-                   RunWatch);
+                   RunWatch, true);
 
 } // namespace qelvar::ctl

@@ -197,6 +197,15 @@ int EndConfig() {
     return SimpleCommand(CMD_END_CONFIG);
 }
 
+int WriteGroup(const std::function<int()>& writes) {
+    int result = BeginConfig();
+    if (result != RESULT_OK)
+        return result;
+    result = writes();
+    const int end = EndConfig();
+    return result != RESULT_OK ? result : end;
+}
+
 int ReadDeviceStateBlock(uint8_t* block44) {
     CommandReport frame = CommandReport::Make(CMD_READ_DEVICE_STATE, kDeviceStateBlockSize, 0);
     CommandResponse response;

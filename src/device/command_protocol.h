@@ -114,6 +114,11 @@ int SendReport(const uint8_t* request, size_t requestLength);
 // Command operations.
 int BeginConfig();
 int EndConfig();
+// A group of writes framed by BeginConfig and EndConfig. `writes` runs only when the keyboard
+// acknowledged the beginning, and the end follows it whatever it returned: the keyboard does
+// not keep a group whose end it has not acknowledged. The result is the first failure among
+// the beginning, the writes and the end, or RESULT_OK.
+int WriteGroup(const std::function<int()>& writes);
 int ReadDeviceStateBlock(uint8_t* block44);
 int WriteDeviceStateBlock(const uint8_t* block44);
 int ReadParams(uint8_t* dest56, uint8_t length, uint16_t offset);

@@ -15,6 +15,8 @@ namespace {
 constexpr int kSliceMs = 20;
 constexpr size_t kMaxPathLength = 259;
 constexpr size_t kDefaultReportLength = 64;
+// A write "without time-out" still ends: no report takes longer to leave.
+constexpr int kMaxWriteWaitMs = 60000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -292,7 +294,6 @@ bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* bytes, int timeout
 }
 
 bool CHidDevice::Write(const uint8_t* buffer, size_t length, size_t* bytes, int timeoutMs) {
-    (void)timeoutMs; // a report write completes or fails at once on both transports
     if (bytes)
         *bytes = 0;
     {
@@ -317,12 +318,15 @@ bool CHidDevice::Write(const uint8_t* buffer, size_t length, size_t* bytes, int 
                 data = prefixed.data();
                 size = prefixed.size();
             }
-            int n = connection_->Write(data, size);
-            if (n >= 0) {
+            // A stalled interface holds the caller (and the lock it holds) no longer than the
+            // time-out; a write that times out leaves the interface open.
+            int n = connection_->Write(
+                data, size, timeoutMs == kInfinite ? kMaxWriteWaitMs : std::max(timeoutMs, 0));
+            if (n > 0) {
                 ok = true;
                 if (bytes)
                     *bytes = length;
-            } else {
+            } else if (n < 0) {
                 lost_ = true;
             }
         }

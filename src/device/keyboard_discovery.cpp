@@ -77,11 +77,8 @@ ArrivalReads ReadArrivalFacts() {
     // Read into scratch buffers, so that a failed read keeps the previous values whole.
     uint8_t map[kMaxKeyMapSize];
     result.defaultKeyMap = ReadDefaultKeyMap(map);
-    if (result.defaultKeyMap == RESULT_OK) {
-        const size_t size =
-            std::min(size_t(std::max(d.keyMapSize.load(), 0)), sizeof d.defaultKeyMap);
-        std::memcpy(d.defaultKeyMap, map, size);
-    }
+    if (result.defaultKeyMap == RESULT_OK)
+        StoreFactoryKeyMap(map, size_t(std::max(d.keyMapSize.load(), 0)));
     uint8_t block[kDeviceStateBlockSize];
     result.stateBlock = ReadDeviceStateBlock(block);
     if (result.stateBlock == RESULT_OK)

@@ -5,6 +5,15 @@
 
 namespace qelvar {
 
+std::string SlotName(size_t slot) {
+    for (size_t first : {kExtraKeySlotFirst, kExtraKeySlotSecond})
+        if (slot >= first && slot < first + kExtraKeySlots)
+            return "G" + std::to_string(slot - first + 1);
+    if (slot < kFirstExtraKeySlot)
+        return KeyName(KeyIndexToCode(KeyIndex(slot)));
+    return "slot " + std::to_string(slot);
+}
+
 std::string MediaFunctionName(uint32_t value) {
     return value < std::size(MediaKeyCodes) ? KeyName(MediaKeyCodes[value]) : std::string();
 }

@@ -5,6 +5,7 @@
 #include "model/key_assignment.h"
 #include "model/macro_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ constexpr size_t kFunctionKeyCount = 11;
 // `extraKey` is the G key's number 1..9, or 0 for an ordinary key with `keyCode`.
 std::string KeyDescription(uint16_t keyCode, int extraKey, const KeyAssignment& assignment,
                            const std::vector<MacroRecord>& macros);
+
+// The name of the key that owns slot `slot` of a key table: its key name, "G1".."G9" for the
+// extra keys' slots, "slot N" for a slot no key owns.
+std::string SlotName(size_t slot);
 
 // The name of a media function (by assignment value) and of a keyboard function (by value
 // 0..10, "FUNC_KEY_DESC1".."FUNC_KEY_DESC11"); empty for values outside the lists.

@@ -62,6 +62,23 @@ uint8_t ModifierBit(uint16_t keyCode) {
     return 0;
 }
 
+bool KeyboardCanSend(uint32_t keyCode) {
+    if (keyCode == 0 || keyCode > 0xFFFF)
+        return false;
+    switch (keyCode) {
+    case kMouseLeft:
+    case kMouseRight:
+    case kMouseMiddle:
+    case kWheelUp:
+    case kWheelDown:
+        return true;
+    default:
+        break;
+    }
+    KeyUsage u = UsageOf(uint16_t(keyCode));
+    return ModifierBit(uint16_t(keyCode)) != 0 || (u.pageKind == kPageKeyboard && u.usage != 0);
+}
+
 uint16_t KeyCodeFromKeyMapEntry(KeyMapEntry e) {
     switch (e.kind) {
     case KIND_MOUSE:

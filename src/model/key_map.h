@@ -40,6 +40,11 @@ uint16_t ModifierKeyCode(uint8_t mask);
 // The modifier bit of a modifier key, 0 for other keys.
 uint8_t ModifierBit(uint16_t keyCode);
 
+// Whether the keyboard can send this key as an ASSIGN_KEY target: a modifier, a mouse button
+// or wheel direction, or a key with a keyboard usage. Any other value would be changed when
+// encoded.
+bool KeyboardCanSend(uint32_t keyCode);
+
 // The key map to send: the factory map with every entry whose key has an assignment replaced.
 // Macro assignments refer to macros by position in `macros`.
 std::vector<uint8_t> EncodeKeyMap(const KeyTable& table, const std::vector<MacroRecord>& macros,

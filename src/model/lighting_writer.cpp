@@ -8,17 +8,6 @@
 namespace qelvar {
 namespace {
 
-// Runs `body` between BeginConfig and EndConfig; nothing is sent in between when the begin
-// fails. The end is always sent. Returns the first failure, or 1.
-template <typename Body>
-int InFrame(Body body) {
-    int result = BeginConfig();
-    if (result == RESULT_OK)
-        result = body();
-    const int end = EndConfig();
-    return result == RESULT_OK ? end : result;
-}
-
 // Keeps the first failure.
 void Note(int& result, int next) {
     if (result == RESULT_OK)
@@ -45,7 +34,7 @@ void SetActiveProfile(int profile) {
     if (ReadDeviceStateBlock(block.bytes.data()) != RESULT_OK)
         return;
     block.bytes[DeviceStateBlock::kActiveProfile] = uint8_t(profile);
-    if (WriteDeviceStateBlock(block.bytes.data()) == RESULT_OK)
+    if (WriteGroup([&] { return WriteDeviceStateBlock(block.bytes.data()); }) == RESULT_OK)
         Device().cachedActiveProfile = block.ActiveProfile();
     else
         Device().cachedActiveProfile = -1;
@@ -57,7 +46,7 @@ int LightingWriter::Load() {
     if (ReadDeviceStateBlock(block.bytes.data()) != RESULT_OK)
         return -1;
     model_.stateBlock = block;
-    InFrame([this] {
+    WriteGroup([this] {
         for (size_t p = 0; p < kProfileCount; ++p) {
             uint8_t reply[kReportDataSize] = {};
             model_.recordLoaded[p] =
@@ -78,7 +67,7 @@ int LightingWriter::WriteFields(std::initializer_list<FieldWrite> fields) {
 int LightingWriter::WriteFields(const std::vector<FieldWrite>& fields) {
     const size_t base = model_.CurrentSlot() * kLightingRecordSize;
     LightingRecord& record = model_.CurrentRecord();
-    return InFrame([&] {
+    return WriteGroup([&] {
         for (const auto& f : fields) {
             if (f.bytes.empty() || f.offset + f.bytes.size() > kLightingRecordSize)
                 continue;
@@ -105,13 +94,13 @@ int LightingWriter::WriteReset() {
 int LightingWriter::SendKeyColour(int key, Colour c) {
     const auto rgb = ColourBytes(c);
     const int profile = int(model_.CurrentSlot());
-    return InFrame([&] { return WriteKeyColours(rgb.data(), 3, key, profile); });
+    return WriteGroup([&] { return WriteKeyColours(rgb.data(), 3, key, profile); });
 }
 
 int LightingWriter::SendKeyColourTable() {
     const int profile = int(model_.CurrentSlot());
     const uint8_t* bank = model_.keyColours.Bank(profile);
-    return InFrame([&] {
+    return WriteGroup([&] {
         int result = RESULT_OK;
         for (size_t n = 0; n < KeyColourTable::kChunks; ++n)
             Note(result, WriteKeyColours(bank + n * KeyColourTable::kChunkBytes,
@@ -123,7 +112,7 @@ int LightingWriter::SendKeyColourTable() {
 
 int LightingWriter::ReadKeyColourTable(int profile) {
     const int p = int(ProfileSlot(profile));
-    return InFrame([&] {
+    return WriteGroup([&] {
         for (size_t n = 0; n < KeyColourTable::kChunks; ++n) {
             uint8_t reply[kReportDataSize] = {};
             const int first = int(n * KeyColourTable::kKeysPerChunk);

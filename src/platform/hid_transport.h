@@ -41,8 +41,9 @@ public:
     virtual int Read(uint8_t* buf, size_t capacity, int timeoutMs) = 0;
 
     // Sends one output report as hidapi expects it: first byte the report id, or 0 for an
-    // interface without numbered reports. Returns the bytes written or -1.
-    virtual int Write(const uint8_t* data, size_t length) = 0;
+    // interface without numbered reports. Waits at most timeoutMs (>= 0) for the interface to
+    // take it. Returns the bytes written, 0 when the time ran out, -1 when the interface failed.
+    virtual int Write(const uint8_t* data, size_t length, int timeoutMs) = 0;
 
     virtual HidAttributes Attributes() = 0;
 

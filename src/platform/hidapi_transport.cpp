@@ -1,34 +1,42 @@
 #include "platform/hidapi_transport.h"
 
+#include "platform/file_io.h"
+
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qelvar {
 namespace {
 
+constexpr uint64_t kUeventLimit = 16384;
+constexpr uint64_t kDescriptorLimit = 4096; // the largest descriptor the kernel keeps
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline` for poll(): never negative.
+int MsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return int(std::max<long long>(left.count(), 0));
+}
+
 std::string NarrowPath(const char* p) {
     return p ? std::string(p) : std::string();
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
+std::vector<uint8_t> ReadSysfsFile(const std::string& path, uint64_t limit) {
     std::vector<uint8_t> data;
-    if (!in)
-        return data;
-    char buf[4096];
-    while (in && data.size() < limit) {
-        in.read(buf, sizeof buf);
-        data.insert(data.end(), buf, buf + in.gcount());
-    }
-    if (data.size() > limit)
-        data.resize(limit);
+    if (ReadWholeFile(path, data, limit) != FileReadResult::kOk)
+        data.clear();
     return data;
 }
 
@@ -42,28 +50,30 @@ bool NodeIdentity(const std::string& path, dev_t& device, ino_t& inode) {
     return true;
 }
 
-class HidapiConnection final : public HidConnection {
+// One open hidraw node. hidapi finds the nodes; the node itself is read and written here, on
+// a descriptor of our own, so that a write can wait with a time-out (hidapi's write blocks for
+// as long as the node does).
+class HidrawConnection final : public HidConnection {
 public:
-    HidapiConnection(hid_device* dev, std::string path) : dev_(dev), path_(std::move(path)) {
+    HidrawConnection(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
         known_ = NodeIdentity(path_, device_, inode_);
     }
-    ~HidapiConnection() override { hid_close(dev_); }
+    ~HidrawConnection() override { ::close(fd_); }
 
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
-        int n = hid_read_timeout(dev_, buf, capacity, timeoutMs);
-        return n < 0 ? -1 : n;
+        return PollingRead(fd_, buf, capacity, timeoutMs);
     }
 
-    int Write(const uint8_t* data, size_t length) override {
-        int n = hid_write(dev_, data, length);
-        return n < 0 ? -1 : n;
+    int Write(const uint8_t* data, size_t length, int timeoutMs) override {
+        // As hidapi writes it: report id first, 0 for an interface without numbered reports.
+        return PollingWrite(fd_, data, length, timeoutMs);
     }
 
     HidAttributes Attributes() override {
         HidAttributes a;
         std::string sys = HidrawSysfsDevice(path_);
         if (!sys.empty()) {
-            auto bytes = ReadWholeFile(sys + "/uevent", 16384);
+            auto bytes = ReadSysfsFile(sys + "/uevent", kUeventLimit);
             ParseHidUevent(std::string(bytes.begin(), bytes.end()), a);
         }
         return a;
@@ -81,11 +91,11 @@ public:
         std::string sys = HidrawSysfsDevice(path_);
         if (sys.empty())
             return {};
-        return ReadWholeFile(sys + "/report_descriptor", 4096);
+        return ReadSysfsFile(sys + "/report_descriptor", kDescriptorLimit);
     }
 
 private:
-    hid_device* dev_;
+    int fd_;
     std::string path_;
     bool known_ = false;
     dev_t device_ = 0;
@@ -93,6 +103,43 @@ private:
 };
 
 } // namespace
+
+int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))))
+        return -1;
+    if (ready == 0)
+        return 0;
+    ssize_t n = ::read(fd, buf, capacity);
+    if (n < 0)
+        return errno == EAGAIN || errno == EINTR ? 0 : -1;
+    return int(n);
+}
+
+int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        pollfd p{fd, POLLOUT, 0};
+        int ready = ::poll(&p, 1, MsLeft(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))))
+            return -1;
+        if (ready == 0)
+            return 0; // the node did not take the report in time
+        ssize_t n = ::write(fd, data, length);
+        if (n >= 0)
+            return int(n);
+        if (errno != EAGAIN && errno != EINTR)
+            return -1;
+        if (Clock::now() >= deadline)
+            return 0;
+    }
+}
 
 std::string HidrawSysfsDevice(const std::string& path) {
     const std::string prefix = "/dev/";
@@ -158,21 +205,18 @@ std::unique_ptr<HidConnection> HidapiTransport::Open(const std::string& path, bo
     (void)exclusiveWrite; // hidraw has no share modes; hidapi always opens read and write
     if (accessDenied)
         *accessDenied = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!initialised_) {
-            if (hid_init() != 0)
-                return nullptr;
-            initialised_ = true;
-        }
-    }
-    hid_device* dev = hid_open_path(path.c_str());
-    if (!dev) {
-        if (accessDenied && ::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
+    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (accessDenied && (errno == EACCES || errno == EPERM))
             *accessDenied = true;
         return nullptr;
     }
-    return std::make_unique<HidapiConnection>(dev, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<HidrawConnection>(fd, path);
 }
 
 bool HidapiTransport::Exists(const std::string& path) {

@@ -1,9 +1,12 @@
-// The HID transport over hidapi (Debian's hidraw backend). Report descriptors and attributes
-// come from sysfs, which hidapi 0.13 does not expose.
+// The HID transport over hidapi (Debian's hidraw backend): hidapi lists the interfaces; the
+// hidraw nodes are opened, read and written directly, so that writes wait with a time-out.
+// Report descriptors and attributes come from sysfs, which hidapi 0.13 does not expose.
 #pragma once
 
 #include "platform/hid_transport.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 namespace qelvar {
@@ -22,6 +25,13 @@ private:
     std::mutex mutex_; // hidapi's enumeration keeps global state
     bool initialised_ = false;
 };
+
+// One input report from a node opened without blocking: waits at most timeoutMs (-1 without
+// bound). The byte count, 0 when nothing arrived in time, -1 when the node failed.
+int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs);
+// One output report: waits at most timeoutMs for the node to take it. The byte count, 0 when
+// the time ran out, -1 when the node failed.
+int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs);
 
 // The sysfs folder of a hidraw node ("/dev/hidraw3" -> "/sys/class/hidraw/hidraw3/device"),
 // empty for other paths.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,11 @@ constexpr size_t kIniLongValueMax = 2047;
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def,
                           size_t capacity = kIniReadCapacity);
+
+// The same lookup in INI text already read.
+std::string IniValueInText(std::string_view text, const std::string& section,
+                           const std::string& key, const std::string& def,
+                           size_t capacity = kIniReadCapacity);
 
 // Writes one key, creating the file and section when needed. False when the file cannot be
 // read or written, or when the section, key or value cannot be written as one INI line (a
@@ -44,6 +50,8 @@ bool WriteIniStrings(const std::string& path, const std::string& section,
 class IniSnapshot {
 public:
     explicit IniSnapshot(const std::string& path);
+    // The same for INI text already read.
+    static IniSnapshot FromText(std::string_view text);
     ~IniSnapshot();
     IniSnapshot(IniSnapshot&&) noexcept;
     IniSnapshot& operator=(IniSnapshot&&) noexcept;
@@ -54,6 +62,7 @@ public:
                     size_t capacity = kIniReadCapacity) const;
 
 private:
+    IniSnapshot();
     struct Document;
     std::unique_ptr<Document> document_;
     bool readable_ = false;

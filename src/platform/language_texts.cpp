@@ -1,5 +1,6 @@
 #include "platform/language_texts.h"
 
+#include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -51,6 +52,16 @@ std::string LanguageFilePath(uint32_t languageId) {
     char name[24];
     std::snprintf(name, sizeof name, "Lang%04X.ini", unsigned(languageId));
     return ProgramFolder() + name;
+}
+
+std::string LanguageFileProblem() {
+    const std::string path = LanguageFilePath(kLanguageList[size_t(GetLanguageIndex())]);
+    std::string text;
+    const FileReadResult read = ReadWholeFile(path, text);
+    if (read == FileReadResult::kOk)
+        return std::string();
+    return "the language file " + path + " " + FileReadProblem(read) + ", so messages read \"" +
+           kMissingText + "\"";
 }
 
 std::string GetText(const std::string& key, int index) {

@@ -32,6 +32,10 @@ int GetLanguageIndex();
 // ProgramFolder() + "Lang" + four upper-case hexadecimal digits + ".ini".
 std::string LanguageFilePath(uint32_t languageId);
 
+// Why the language file in use cannot be read ("the language file PATH does not exist, so
+// messages read "#Error""), or empty when it can: without it no text can be shown.
+std::string LanguageFileProblem();
+
 // The text of `key` in section "TEXT", "LIGHT" or "MODE" of the language file of
 // kLanguageList[index] (an index outside the list counts as 0): "#Error" when the file,
 // section or key is missing, an empty text when the value is empty, at most 259 characters.

@@ -24,6 +24,7 @@ struct PathTable {
     std::mutex lock;
     bool initialised = false;
     ProgramPaths paths;
+    std::string dataFolder; // set instead of the default user data folder
 };
 
 PathTable& Table() {
@@ -99,7 +100,19 @@ std::string ProgramFolder() {
 }
 
 std::string UserDataFolder() {
+    {
+        PathTable& t = Table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        if (!t.dataFolder.empty())
+            return t.dataFolder;
+    }
     return DataHome() + "/" + kProductTitle;
+}
+
+void SetUserDataFolder(const std::string& folder) {
+    PathTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.dataFolder = folder;
 }
 
 bool EnsureUserDataFolder() {

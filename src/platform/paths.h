@@ -35,6 +35,9 @@ std::string ProgramFolder();
 // The user's data folder: DataHome() + "/" + the product title. It holds the working profile
 // file, the three user lighting files and "wskb.ini".
 std::string UserDataFolder();
+// Puts the user data folder elsewhere for the rest of the run (a run against the virtual
+// keyboard keeps its files apart from the real keyboard's); empty restores the default.
+void SetUserDataFolder(const std::string& folder);
 // Creates the user data folder (with its parents) when it does not exist, and copies the seed
 // lighting file byte for byte to UserDengColor_0/1/2.userd in it; a seed that cannot be read
 // gives three empty files. A folder that exists is left as it is, even when files are missing.

@@ -63,6 +63,10 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
     const size_t mapSize = size_t(Device().keyMapSize.load());
     if (mapSize == 0 || mapSize > kMaxKeyMapSize || keyCount * 3 > mapSize)
         return false;
+    // Key maps mean something only next to the factory map of the same model.
+    const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+    if (factory.size != mapSize)
+        return false;
     std::vector<uint8_t> maps[kProfileCount];
     for (size_t p = 0; p < kProfileCount; ++p) {
         maps[p].assign(kMaxKeyMapSize, 0);
@@ -75,7 +79,7 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
     out.MakeEmpty();
     out.tables[3] = KeyTable{};
     for (size_t p = 0; p < kProfileCount; ++p)
-        DecodeKeyMap(maps[p].data(), Device().defaultKeyMap, keyCount, out.tables[p]);
+        DecodeKeyMap(maps[p].data(), factory.data(), keyCount, out.tables[p]);
     out.macros = std::move(macros);
     return true;
 }
@@ -116,6 +120,18 @@ bool WriteConfiguration(int allProfiles) {
     if (g_macroReferences)
         allProfiles = 1;
 
+    // Every key map is written relative to the factory map: without the connected model's,
+    // the maps sent would disable every key.
+    const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+    if (factory.size == 0 && Device().connected.load()) {
+        ShowText("MAIN_NO_FACTORY_MAP_PROMPT", true);
+        return false;
+    }
+    auto failed = [] {
+        ShowText("MAIN_PROMPT_WRITE_FAILED", true);
+        return false;
+    };
+
     const MacroAreaSizes sizes = MacroAreaSize(image.macros);
     const size_t capacity = size_t(std::max(0, int(Device().macroCapacity.load())));
     if (sizes.withoutNames > capacity) {
@@ -134,26 +150,28 @@ bool WriteConfiguration(int allProfiles) {
     } else {
         int active = GetActiveProfile();
         if (active < 0 || active > 2)
-            return false;
+            return failed();
         profiles = {active};
     }
     const size_t keyCount = size_t(Device().keyCount.load());
     const size_t mapSize = size_t(Device().keyMapSize.load());
-    if (mapSize == 0 || mapSize > kMaxKeyMapSize)
-        return false;
+    if (mapSize == 0 || mapSize > kMaxKeyMapSize || factory.size != mapSize)
+        return failed();
     std::vector<std::vector<uint8_t>> maps;
     for (int p : profiles)
-        maps.push_back(EncodeKeyMap(image.tables[size_t(p)], image.macros, Device().defaultKeyMap,
-                                    keyCount, mapSize));
+        maps.push_back(
+            EncodeKeyMap(image.tables[size_t(p)], image.macros, factory.data(), keyCount, mapSize));
 
-    // Every block must arrive; after a failure nothing more is sent but the frame is closed.
-    BeginConfig();
-    bool ok = WriteMacroArea(area.data(), area.size()) == RESULT_OK;
-    for (size_t i = 0; ok && i < profiles.size(); ++i)
-        ok = WriteKeyMap(maps[i].data(), profiles[i]) == RESULT_OK;
-    EndConfig();
-    if (!ok)
-        return false;
+    // Every block must arrive, inside a group the keyboard acknowledged from beginning to end;
+    // after a failure nothing more is sent but the group is closed.
+    const int result = WriteGroup([&] {
+        int r = WriteMacroArea(area.data(), area.size());
+        for (size_t i = 0; r == RESULT_OK && i < profiles.size(); ++i)
+            r = WriteKeyMap(maps[i].data(), profiles[i]);
+        return r;
+    });
+    if (result != RESULT_OK)
+        return failed();
     if (!withNames)
         ShowText("EXTRA_PROFILE_SPACE_TIGHT", true);
     g_macroReferences = false;
@@ -223,7 +241,12 @@ bool ImportProfileFile(const std::string& path) {
         written = CopyToTransferImage(1);
         View().ShowKeyAssignments();
     }
-    View().SetChangesPending(false);
+    // The imported profile is what the window shows; when it did not reach the keyboard (the
+    // reason has been shown), Apply stays available to write it again, all three profiles of
+    // it as the import would have.
+    if (!written)
+        SetMacroReferencesFlag(true);
+    View().SetChangesPending(!written);
     return written;
 }
 

@@ -27,8 +27,8 @@ bool CopyToTransferImage(int allProfiles);
 // is unknown; fails when any block is not written. Callers hold the transfer lock.
 bool WriteConfiguration(int allProfiles);
 
-// Set when a macro that keys still use is being deleted; the next write then covers all three
-// profiles.
+// Set when a macro that keys still use is being deleted, and when an import did not reach the
+// keyboard; the next write then covers all three profiles.
 void SetMacroReferencesFlag(bool set);
 bool MacroReferencesFlag();
 

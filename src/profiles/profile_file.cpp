@@ -1,25 +1,19 @@
 #include "profiles/profile_file.h"
 
 #include "platform/byte_order.h"
+#include "platform/file_io.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "platform/user_prompts.h"
+#include "profiles/profile_values.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qelvar {
 namespace {
-
-constexpr uint64_t kMaxFileSize = 0xFFFFFFFFull;
 
 bool IsTextType(uint16_t type) {
     return type == ASSIGN_PROGRAM || type == ASSIGN_TEXT;
@@ -164,11 +158,16 @@ bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image, 
     }
     const uint8_t* area = data + kProfileBlockSize + size_t(h.macroCount) * MACRO_RECORD_SIZE;
     const size_t areaSize = h.textBytes;
+    // The texts lie in slot order without gaps, each where the one before ends; so no byte of
+    // the area is read twice and the texts are never larger than the file.
+    size_t next = 0;
     for (size_t i = 0; i < kStringSlotCount; ++i) {
         const KeyAssignment& a = loaded.Slot(i / kKeyTableSlots, i % kKeyTableSlots);
         if (!IsTextType(a.type))
             continue;
         size_t at = a.value & ~uint32_t(1);
+        if (at != next)
+            return fail("texts not packed in slot order");
         std::u16string text;
         bool terminated = false;
         for (; at + 1 < areaSize; at += 2) {
@@ -181,6 +180,7 @@ bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image, 
         }
         if (!terminated)
             return fail("text outside the string area or without its terminator");
+        next = at + 2;
         loaded.texts[i] = std::move(text);
     }
     loaded.textArea.assign(area, area + areaSize);
@@ -189,35 +189,7 @@ bool DecodeProfileFile(const uint8_t* data, size_t length, ProfileImage& image, 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    // A fresh name in the same folder; the kernel applies the user's umask to mode 0666, so
-    // the file gets the rights any new document of the user's would get.
-    static std::atomic<unsigned> counter{0};
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(tmp.c_str());
-    return false;
+    return ReplaceWholeFile(path, bytes.data(), bytes.size());
 }
 
 bool SaveProfileFile(const std::string& path, ProfileImage& image, bool takeLock) {
@@ -241,32 +213,29 @@ int SaveWorkingProfile(bool takeLock) {
 
 namespace {
 
-// Reads a whole file: 1 read, -2 cannot be opened, -3 no memory, 0 too large.
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f)
-        return -2;
-    std::streamoff size = f.tellg();
-    if (size < 0)
-        return -2;
-    if (uint64_t(size) >= kMaxFileSize)
-        return 0;
-    try {
-        out.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
+// Reads a whole file: 1 read, -2 cannot be opened or is not a file, -3 no memory, 0 missing
+// or too large.
+int ReadProfileBytes(const std::string& path, std::vector<uint8_t>& out) {
+    switch (ReadWholeFile(path, out, kMaxProfileFileSize)) {
+    case FileReadResult::kOk:
+        return 1;
+    case FileReadResult::kNoMemory:
         return -3;
+    case FileReadResult::kMissing:
+    case FileReadResult::kTooLarge:
+        return 0;
+    case FileReadResult::kFailed:
+    case FileReadResult::kNotRegular:
+        break;
     }
-    f.seekg(0);
-    if (!f.read(reinterpret_cast<char*>(out.data()), size))
-        return -2;
-    return 1;
+    return -2;
 }
 
 } // namespace
 
 int LoadProfileFile(const std::string& path, ProfileImage& image) {
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path, bytes) != 1)
+    if (ReadProfileBytes(path, bytes) != 1)
         return 0;
     try {
         return DecodeProfileFile(bytes.data(), bytes.size(), image) ? 1 : 0;
@@ -276,16 +245,24 @@ int LoadProfileFile(const std::string& path, ProfileImage& image) {
 }
 
 int ValidateProfileFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return 0;
     std::vector<uint8_t> bytes;
-    int read = ReadWholeFile(path, bytes);
+    int read = ReadProfileBytes(path, bytes);
     if (read != 1)
         return read;
     ProfileImage scratch; // decoding checks the header and everything after it
-    if (!DecodeProfileFile(bytes.data(), bytes.size(), scratch)) {
-        Prompts().ShowMessage(FormatText(GetText("PROFILE_FORMAT_ERROR"), path));
+    std::string why;
+    try {
+        if (!DecodeProfileFile(bytes.data(), bytes.size(), scratch, &why)) {
+            Prompts().ShowMessage(FormatText(GetText("PROFILE_FORMAT_ERROR"), path) + " (" + why +
+                                  ")");
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        return -3;
+    }
+    const std::string problem = FirstValueOutOfRange(scratch);
+    if (!problem.empty()) {
+        Prompts().ShowMessage(FormatText(GetText("PROFILE_VALUE_ERROR"), path) + " " + problem);
         return 0;
     }
     return 1;

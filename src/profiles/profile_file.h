@@ -20,6 +20,8 @@ constexpr size_t kDeviceInfoBlockSize = 32;
 constexpr size_t kKeyTablesOffset = kProfileHeaderSize + kDeviceInfoBlockSize;
 constexpr size_t kProfileBlockSize = kKeyTablesOffset + kKeyTableCount * kKeyTableSize;
 static_assert(kProfileBlockSize == 32832);
+// Profile files are smaller than 4 GiB.
+constexpr uint64_t kMaxProfileFileSize = 0xFFFFFFFEull;
 
 struct ProfileFileHeader {
     uint16_t magic = kProfileMagic;

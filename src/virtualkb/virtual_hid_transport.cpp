@@ -13,6 +13,7 @@ namespace {
 constexpr int kKeyboardInterface = 0;
 constexpr int kVendorInterface = 1;
 constexpr size_t kQueueLimit = 64; // reports an unread connection keeps, as hidraw does
+constexpr int kStallPollMs = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,8 +84,18 @@ public:
         }
     }
 
-    int Write(const uint8_t* data, size_t length) override {
-        if (!Alive() || keyboard_->FailWrites() || length == 0)
+    int Write(const uint8_t* data, size_t length, int timeoutMs) override {
+        if (!Alive() || length == 0)
+            return -1;
+        if (interface_ == kVendorInterface && keyboard_->StallWrites()) {
+            // The interface does not take the report: the writer waits out its time-out.
+            const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            while (keyboard_->StallWrites() && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kStallPollMs));
+            if (keyboard_->StallWrites())
+                return 0;
+        }
+        if (interface_ == kVendorInterface && !keyboard_->TakeWrite())
             return -1;
         auto latency = keyboard_->Latency();
         if (latency.count() > 0)

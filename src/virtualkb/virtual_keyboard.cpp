@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+
+#include <sys/stat.h>
 
 namespace qelvar {
 namespace {
@@ -18,6 +19,27 @@ constexpr uint8_t kCapacityByte = 11;
 constexpr uint8_t kModesOffset = 12;
 constexpr uint8_t kModeSlots = 32;
 constexpr uint8_t kBootCommand = 0xEE;
+constexpr uint8_t kBeginConfig = 1;
+constexpr uint8_t kEndConfig = 2;
+constexpr uint64_t kStateFileLimit = 1 << 20; // far more than any model's memory
+constexpr const char* kLockSuffix = ".lock";
+// How long one command waits for a state file another program holds: beyond that the keyboard
+// is busy and does not answer.
+constexpr std::chrono::milliseconds kCommandLockTimeout{1000};
+
+// The commands that change the keyboard's memory.
+bool IsWrite(uint8_t command) {
+    switch (command) {
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 17:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // A fresh keyboard's lighting record: rainbow wave, brightness 4, speed 2, full white.
 constexpr uint8_t kDefaultRecord[kVkLightingRecordSize] = {
@@ -58,6 +80,21 @@ bool GetU32(const std::vector<uint8_t>& in, size_t& at, uint32_t& v) {
 
 } // namespace
 
+VkReport MakeVkFrame(uint8_t command, uint8_t length, uint16_t offset,
+                     const std::vector<uint8_t>& data) {
+    VkReport f{};
+    f[0] = kVkCommandReportId;
+    f[3] = command;
+    f[4] = length;
+    f[5] = uint8_t(offset);
+    f[6] = uint8_t(offset >> 8);
+    std::copy_n(data.begin(), std::min(data.size(), kMaxData), f.begin() + kDataOffset);
+    const uint16_t sum = Sum(f.data());
+    f[1] = uint8_t(sum);
+    f[2] = uint8_t(sum >> 8);
+    return f;
+}
+
 VirtualKeyboardConfig VirtualKeyboardConfig::Model126() {
     return {0x0C45, 0x5004, 126, 378, 128};
 }
@@ -71,8 +108,13 @@ VirtualKeyboard::VirtualKeyboard(VirtualKeyboardConfig config) : config_(config)
 
 VirtualKeyboard::~VirtualKeyboard() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!statePath_.empty())
-        SaveLocked();
+    // A group its program never ended is not kept.
+    AbandonFrameLocked();
+    if (dirty_ && !statePath_.empty()) {
+        FileLock fileLock;
+        if (LockForCommand(fileLock, LockMode::kExclusive))
+            SaveLocked();
+    }
 }
 
 void VirtualKeyboard::ResetMemory() {
@@ -114,48 +156,115 @@ VkReport VirtualKeyboard::Answer(const uint8_t* frame, uint8_t status, const uin
 std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, size_t length) {
     uint8_t frame[kVkReportSize] = {};
     std::memcpy(frame, report, std::min(length, kVkReportSize));
-    bool save = false;
     std::optional<VkReport> answer;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!plugged_)
-            return std::nullopt;
-        VkReport copy;
-        std::memcpy(copy.data(), frame, kVkReportSize);
-        received_.push_back(copy);
-        if (frame[0] != kVkCommandReportId)
-            return std::nullopt;
-        if (frame[3] == kBootCommand && frame[4] == kBootCommand) {
-            bootMode_ = true; // the keyboard restarts into its boot loader and leaves the bus
-            plugged_ = false;
-            ++generation_;
-            return std::nullopt;
-        }
-        uint8_t status = kStatusOk;
-        uint8_t data[kMaxData] = {};
-        if (rejectCountdown_ > 0 && --rejectCountdown_ == 0) {
-            status = rejectStatus_;
-        } else if (Sum(frame) != uint16_t(frame[1] | frame[2] << 8)) {
-            status = kStatusChecksum;
-        } else {
-            status = Execute(frame, data);
-            save = status == kStatusOk &&
-                   (frame[3] == 2 || frame[3] == 4); // end of a group, or the state block
-        }
-        if (dropAnswers_ > 0) {
-            --dropAnswers_;
-        } else {
-            answer = Answer(frame, status, data, kMaxData);
-        }
-        if (save && !statePath_.empty())
-            SaveLocked();
-        if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
-            plugged_ = false;
-            ++generation_;
-            answer.reset();
-        }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!plugged_)
+        return std::nullopt;
+    VkReport copy;
+    std::memcpy(copy.data(), frame, kVkReportSize);
+    received_.push_back(copy);
+    if (frame[0] != kVkCommandReportId)
+        return std::nullopt;
+    if (frame[3] == kBootCommand && frame[4] == kBootCommand) {
+        // The keyboard restarts into its boot loader and leaves the bus.
+        AbandonFrameLocked();
+        bootMode_ = true;
+        plugged_ = false;
+        ++generation_;
+        return std::nullopt;
+    }
+    const uint8_t command = frame[3];
+    // Shared state file: the memory is brought up to date, and kept locked while this command
+    // runs; an open group holds the lock already.
+    FileLock commandLock;
+    if (SharedPerCommand() && !frameOpen_ && command != kBeginConfig) {
+        if (!LockForCommand(commandLock,
+                            IsWrite(command) ? LockMode::kExclusive : LockMode::kShared))
+            return std::nullopt; // busy with another program: no answer
+        RefreshLocked();
+    }
+    uint8_t status = kStatusOk;
+    uint8_t data[kMaxData] = {};
+    if (rejectCountdown_ > 0 && --rejectCountdown_ == 0) {
+        status = rejectStatus_;
+    } else if (Sum(frame) != uint16_t(frame[1] | frame[2] << 8)) {
+        status = kStatusChecksum;
+    } else if (command == kBeginConfig) {
+        if (!BeginFrameLocked())
+            return std::nullopt; // busy with another program's group: no answer
+    } else if (command == kEndConfig) {
+        EndFrameLocked();
+    } else if (IsWrite(command) && !frameOpen_) {
+        ++protocolErrors_;
+        status = strictFraming_ ? kStatusRejected : Execute(frame, data);
+    } else {
+        status = Execute(frame, data);
+    }
+    if (status == kStatusOk && IsWrite(command)) {
+        dirty_ = true;
+        if (!frameOpen_ && !statePath_.empty())
+            SaveLocked(); // a write outside any group, when the keyboard takes one
+    }
+    bool drop = dropAnswers_ > 0 || (dropCountdown_ > 0 && --dropCountdown_ == 0);
+    if (dropAnswers_ > 0)
+        --dropAnswers_;
+    if (!drop)
+        answer = Answer(frame, status, data, kMaxData);
+    if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
+        AbandonFrameLocked();
+        plugged_ = false;
+        ++generation_;
+        answer.reset();
     }
     return answer;
+}
+
+bool VirtualKeyboard::SharedPerCommand() const {
+    return !statePath_.empty() && sharing_ == StateFileSharing::kPerCommand;
+}
+
+bool VirtualKeyboard::BeginFrameLocked() {
+    if (frameOpen_)
+        return true; // a beginning sent again after its answer was lost
+    if (SharedPerCommand()) {
+        // The whole group is one step for the other programs sharing the file.
+        if (!frameLock_.Acquire(statePath_ + kLockSuffix, LockMode::kExclusive,
+                                kCommandLockTimeout))
+            return false;
+        RefreshLocked();
+    }
+    uncommitted_ = Snapshot{
+        keyMaps_, macroArea_, state_, lighting_, keyColours_, config_.macroCapacityUnits, dirty_};
+    frameOpen_ = true;
+    return true;
+}
+
+void VirtualKeyboard::EndFrameLocked() {
+    if (!frameOpen_)
+        return; // an end sent again after its answer was lost
+    frameOpen_ = false;
+    uncommitted_.reset();
+    if (dirty_ && !statePath_.empty())
+        SaveLocked();
+    frameLock_.Release();
+}
+
+void VirtualKeyboard::AbandonFrameLocked() {
+    if (!frameOpen_)
+        return;
+    frameOpen_ = false;
+    if (uncommitted_) {
+        // Power lost before the end: the group's writes never reached lasting memory.
+        keyMaps_ = std::move(uncommitted_->keyMaps);
+        macroArea_ = std::move(uncommitted_->macroArea);
+        state_ = uncommitted_->state;
+        lighting_ = uncommitted_->lighting;
+        keyColours_ = uncommitted_->keyColours;
+        config_.macroCapacityUnits = uncommitted_->capacityUnits;
+        dirty_ = uncommitted_->dirty;
+        uncommitted_.reset();
+    }
+    frameLock_.Release();
 }
 
 uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
@@ -184,8 +293,6 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
         return kStatusOk;
     };
     switch (command) {
-    case 1:  // begin a group of writes
-    case 2:  // end it
     case 11: // further commands without payload
     case 12:
     case 13: // test
@@ -197,10 +304,11 @@ uint8_t VirtualKeyboard::Execute(const uint8_t* frame, uint8_t* data) {
         std::memcpy(data, state_.data(), kVkStateBlockSize);
         return kStatusOk;
     case 4:
-        // Only the active profile is the host's to change; the rest describes the firmware.
+        // The whole block is stored as written; only an active profile the keyboard does not
+        // have is refused.
         if (offset != 0 || len != kVkStateBlockSize || in[kActiveProfileByte] > 2)
             return kStatusRejected;
-        state_[kActiveProfileByte] = in[kActiveProfileByte];
+        std::memcpy(state_.data(), in, kVkStateBlockSize);
         return kStatusOk;
     case 5:
         return readPart(lighting_.data(), lighting_.size());
@@ -261,9 +369,11 @@ void VirtualKeyboard::PressProfileKey(int profile) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!plugged_ || profile < 0 || profile > 2)
             return;
+        FileLock fileLock;
+        if (!BeginKeyboardChangeLocked(fileLock))
+            return;
         state_[kActiveProfileByte] = uint8_t(profile);
-        if (!statePath_.empty())
-            SaveLocked();
+        EndKeyboardChangeLocked();
     }
     EmitEvent(kEventProfileChanged);
 }
@@ -273,7 +383,11 @@ void VirtualKeyboard::PressLightingKey() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!plugged_)
             return;
-        uint8_t* record = lighting_.data() + state_[kActiveProfileByte] * kVkLightingRecordSize;
+        FileLock fileLock;
+        if (!BeginKeyboardChangeLocked(fileLock))
+            return;
+        uint8_t* record =
+            lighting_.data() + std::min<int>(state_[kActiveProfileByte], 2) * kVkLightingRecordSize;
         std::vector<uint8_t> modes;
         for (int i = 0; i < kModeSlots; ++i)
             if (state_[kModesOffset + i])
@@ -282,10 +396,25 @@ void VirtualKeyboard::PressLightingKey() {
             auto it = std::find(modes.begin(), modes.end(), record[0]);
             record[0] = (it == modes.end() || it + 1 == modes.end()) ? modes.front() : *(it + 1);
         }
-        if (!statePath_.empty())
-            SaveLocked();
+        EndKeyboardChangeLocked();
     }
     EmitEvent(kEventLightingChanged);
+}
+
+bool VirtualKeyboard::BeginKeyboardChangeLocked(FileLock& lock) {
+    if (SharedPerCommand() && !frameOpen_) {
+        if (!LockForCommand(lock, LockMode::kExclusive))
+            return false;
+        RefreshLocked();
+    }
+    return true;
+}
+
+void VirtualKeyboard::EndKeyboardChangeLocked() {
+    dirty_ = true;
+    // Inside a group the change goes with the group; otherwise it is kept at once.
+    if (!frameOpen_ && !statePath_.empty())
+        SaveLocked();
 }
 
 void VirtualKeyboard::SendEvent(uint16_t code) {
@@ -295,6 +424,7 @@ void VirtualKeyboard::SendEvent(uint16_t code) {
 void VirtualKeyboard::Unplug() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (plugged_) {
+        AbandonFrameLocked();
         plugged_ = false;
         ++generation_;
     }
@@ -314,6 +444,48 @@ void VirtualKeyboard::DropNextAnswers(int count) {
     dropAnswers_ = std::max(0, count);
 }
 
+void VirtualKeyboard::DropAnswer(int k) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dropCountdown_ = std::max(0, k);
+}
+
+void VirtualKeyboard::FailWrite(int k) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failWriteCountdown_ = std::max(0, k);
+}
+
+bool VirtualKeyboard::TakeWrite() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failWriteCountdown_ > 0 && --failWriteCountdown_ == 0)
+        return false;
+    return !failWrites_;
+}
+
+void VirtualKeyboard::SetStallWrites(bool stall) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stallWrites_ = stall;
+}
+
+bool VirtualKeyboard::StallWrites() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stallWrites_;
+}
+
+size_t VirtualKeyboard::ProtocolErrors() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return protocolErrors_;
+}
+
+void VirtualKeyboard::SetStrictFraming(bool strict) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    strictFraming_ = strict;
+}
+
+bool VirtualKeyboard::FrameOpen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frameOpen_;
+}
+
 void VirtualKeyboard::RejectCommand(int k, uint8_t status) {
     std::lock_guard<std::mutex> lock(mutex_);
     rejectCountdown_ = std::max(0, k);
@@ -328,11 +500,6 @@ void VirtualKeyboard::UnplugAfter(int k) {
 void VirtualKeyboard::SetFailWrites(bool fail) {
     std::lock_guard<std::mutex> lock(mutex_);
     failWrites_ = fail;
-}
-
-bool VirtualKeyboard::FailWrites() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return failWrites_;
 }
 
 void VirtualKeyboard::SetLatency(std::chrono::microseconds perReport) {
@@ -364,6 +531,7 @@ void VirtualKeyboard::SetKeyMap(int profile, const std::vector<uint8_t>& map) {
         return;
     size_t n = std::min<size_t>(map.size(), config_.keyMapSize);
     std::copy_n(map.begin(), n, keyMaps_.begin() + ptrdiff_t(profile) * config_.keyMapSize);
+    dirty_ = true;
 }
 
 std::vector<uint8_t> VirtualKeyboard::MacroArea() const {
@@ -375,6 +543,7 @@ void VirtualKeyboard::SetMacroArea(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::fill(macroArea_.begin(), macroArea_.end(), 0);
     std::copy_n(bytes.begin(), std::min(bytes.size(), macroArea_.size()), macroArea_.begin());
+    dirty_ = true;
 }
 
 void VirtualKeyboard::SetMacroCapacityUnits(uint8_t units) {
@@ -382,6 +551,7 @@ void VirtualKeyboard::SetMacroCapacityUnits(uint8_t units) {
     config_.macroCapacityUnits = units;
     state_[kCapacityByte] = units;
     macroArea_.resize(size_t(units) * 128, 0);
+    dirty_ = true;
 }
 
 std::array<uint8_t, kVkStateBlockSize> VirtualKeyboard::StateBlock() const {
@@ -394,6 +564,7 @@ void VirtualKeyboard::SetSupportedModes(const std::vector<uint8_t>& modes) {
     std::fill(state_.begin() + kModesOffset, state_.end(), 0);
     std::copy_n(modes.begin(), std::min<size_t>(modes.size(), kModeSlots),
                 state_.begin() + kModesOffset);
+    dirty_ = true;
 }
 
 std::array<uint8_t, kVkLightingAreaSize> VirtualKeyboard::LightingArea() const {
@@ -431,28 +602,89 @@ void VirtualKeyboard::ClearReceived() {
     received_.clear();
 }
 
-bool VirtualKeyboard::AttachStateFile(const std::string& path, std::string* error) {
+bool VirtualKeyboard::AttachStateFile(const std::string& path, std::string* error,
+                                      StateFileSharing sharing,
+                                      std::chrono::milliseconds lockTimeout) {
     std::lock_guard<std::mutex> lock(mutex_);
-    statePath_ = path;
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe)
-        return SaveLocked() || (error && (*error = "cannot create " + path, false));
-    probe.close();
-    if (!LoadLocked(path, error)) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = path + ": " + why;
         statePath_.clear(); // never overwrite a file that holds something else
+        runLock_.Release();
         return false;
+    };
+    statePath_ = path;
+    sharing_ = sharing;
+    seen_ = FileIdentity{};
+    FileLock commandLock;
+    FileLock& fileLock = sharing == StateFileSharing::kLockedForRun ? runLock_ : commandLock;
+    if (!fileLock.Acquire(path + kLockSuffix, LockMode::kExclusive, lockTimeout))
+        return fail("the state file is in use by another program, or its lock file " + path +
+                    kLockSuffix + " cannot be created");
+    std::string why;
+    if (!LoadFileLocked(&why)) {
+        if (!why.empty())
+            return fail(why);
+        // No file yet: this keyboard's memory becomes its content.
+        dirty_ = true;
+        if (!SaveLocked())
+            return fail("cannot be created");
     }
     return true;
 }
 
-bool VirtualKeyboard::SaveState() const {
+bool VirtualKeyboard::LoadStateBytes(const std::vector<uint8_t>& bytes, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
+    return DecodeState(bytes, error);
+}
+
+bool VirtualKeyboard::SaveState() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (statePath_.empty())
+        return false;
+    FileLock fileLock;
+    if (!LockForCommand(fileLock, LockMode::kExclusive))
+        return false;
+    dirty_ = true;
     return SaveLocked();
 }
 
-bool VirtualKeyboard::SaveLocked() const {
-    if (statePath_.empty())
+bool VirtualKeyboard::LockForCommand(FileLock& lock, LockMode mode) {
+    if (sharing_ == StateFileSharing::kLockedForRun)
+        return runLock_.Held();
+    if (frameLock_.Held())
+        return true;
+    return lock.Acquire(statePath_ + kLockSuffix, mode, kCommandLockTimeout);
+}
+
+namespace {
+
+bool IdentityOf(const std::string& path, uint64_t& device, uint64_t& inode, uint64_t& size,
+                int64_t& modifiedNs) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
         return false;
+    device = uint64_t(st.st_dev);
+    inode = uint64_t(st.st_ino);
+    size = uint64_t(st.st_size);
+    modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+} // namespace
+
+void VirtualKeyboard::RefreshLocked() {
+    if (statePath_.empty() || sharing_ != StateFileSharing::kPerCommand || dirty_)
+        return;
+    FileIdentity now;
+    if (!IdentityOf(statePath_, now.device, now.inode, now.size, now.modifiedNs) || now == seen_)
+        return;
+    // Another process saved the keyboard's memory since: that is what the keyboard holds now.
+    // A file that went bad keeps the memory as it was.
+    LoadFileLocked(nullptr);
+}
+
+std::vector<uint8_t> VirtualKeyboard::EncodeState() const {
     std::vector<uint8_t> out(kStateMagic, kStateMagic + sizeof kStateMagic);
     PutU32(out, config_.vendorId);
     PutU32(out, config_.productId);
@@ -467,27 +699,51 @@ bool VirtualKeyboard::SaveLocked() const {
     block(keyColours_.data(), keyColours_.size());
     block(keyMaps_.data(), keyMaps_.size());
     block(macroArea_.data(), macroArea_.size());
-    // Written beside and renamed over, so that a crash never leaves half a file.
-    std::string tmp = statePath_ + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size())))
-            return false;
-        f.flush();
-        if (!f)
-            return false;
-    }
-    return std::rename(tmp.c_str(), statePath_.c_str()) == 0;
+    return out;
 }
 
-bool VirtualKeyboard::LoadLocked(const std::string& path, std::string* error) {
+bool VirtualKeyboard::SaveLocked() {
+    if (statePath_.empty())
+        return false;
+    if (!dirty_)
+        return true;
+    const std::vector<uint8_t> out = EncodeState();
+    if (!ReplaceWholeFile(statePath_, out.data(), out.size()))
+        return false;
+    dirty_ = false;
+    IdentityOf(statePath_, seen_.device, seen_.inode, seen_.size, seen_.modifiedNs);
+    return true;
+}
+
+bool VirtualKeyboard::LoadFileLocked(std::string* error) {
+    std::vector<uint8_t> in;
+    FileReadResult read = ReadWholeFile(statePath_, in, kStateFileLimit);
+    if (read == FileReadResult::kMissing) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    if (read != FileReadResult::kOk) {
+        if (error)
+            *error = read == FileReadResult::kTooLarge ? "not a virtual keyboard state file"
+                                                       : FileReadProblem(read);
+        return false;
+    }
+    FileIdentity identity;
+    IdentityOf(statePath_, identity.device, identity.inode, identity.size, identity.modifiedNs);
+    if (!DecodeState(in, error))
+        return false;
+    seen_ = identity;
+    dirty_ = false;
+    return true;
+}
+
+bool VirtualKeyboard::DecodeState(const std::vector<uint8_t>& in, std::string* error) {
     auto fail = [&](const char* why) {
         if (error)
-            *error = path + ": " + why;
+            *error = why;
         return false;
     };
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (in.size() < sizeof kStateMagic || std::memcmp(in.data(), kStateMagic, sizeof kStateMagic))
         return fail("not a virtual keyboard state file");
     size_t at = sizeof kStateMagic;
@@ -517,7 +773,6 @@ bool VirtualKeyboard::LoadLocked(const std::string& path, std::string* error) {
     keyMaps_ = blocks[3];
     macroArea_ = blocks[4];
     config_.macroCapacityUnits = uint8_t(macroArea_.size() / 128);
-    state_[kCapacityByte] = config_.macroCapacityUnits;
     return true;
 }
 

@@ -52,6 +52,8 @@ void MainWindowTest::TearDown() {
         window_->StopDeviceThreads();
         window_.reset();
     }
+    // Every write the window sent was inside a begin/end group.
+    EXPECT_EQ(keyboard_->ProtocolErrors(), 0u);
     prompts_.reset();
     SetHidTransport(nullptr);
     SetConfigurationView(nullptr);

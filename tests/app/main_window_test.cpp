@@ -1,10 +1,12 @@
 #include "app_fixture.h"
 
 #include "app/single_instance.h"
+#include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
 #include "platform/language_texts.h"
+#include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "support/temp_dir.h"
 
@@ -180,6 +182,60 @@ TEST_F(MainWindowTest, ImportOfAnInvalidFileShowsTheMessageAndChangesNothing) {
     EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_INPORT"));
     EXPECT_EQ(keyboard_->ReceivedCount(), 0u);
     EXPECT_TRUE(window_->ChangesPending()); // the edits waiting for Apply are still there
+}
+
+TEST_F(MainWindowTest, AnImportTheKeyboardDidNotTakeIsToldAndApplyStaysAvailable) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    test::TempDir dir;
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(2, KeyCodeToIndex(0x01E)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
+    keyboard_->RejectCommand(3); // a block of the write
+    window_->ImportProfile(dir.File("in.fwc"));
+    ASSERT_FALSE(prompts_->messages.empty());
+    EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_WRITE_FAILED"));
+    EXPECT_TRUE(window_->ChangesPending());
+    window_->Apply(); // written this time
+    EXPECT_FALSE(window_->ChangesPending());
+    EXPECT_EQ(keyboard_->KeyMap(2)[64 * 3], 0);
+}
+
+TEST_F(MainWindowTest, WithoutTheFactoryMapNoKeyIsWrittenUntilAReplugReadsIt) {
+    keyboard_->RejectCommand(2); // the first chunk of the factory map, after the probe's read
+    Start(true);
+    ASSERT_TRUE(WaitFor([] { return Device().lastReportedState.load() == 1; }));
+    ASSERT_TRUE(WaitFor([this] {
+        return !prompts_->messages.empty() &&
+               prompts_->messages.front() == GetText("MAIN_DEFAULT_MATRIX_PROMPT");
+    }));
+    Pump(200);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    }
+    window_->SetChangesPending(true);
+    keyboard_->ClearReceived();
+    window_->Apply();
+    EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_NO_FACTORY_MAP_PROMPT"));
+    EXPECT_TRUE(window_->ChangesPending());
+    for (const auto& report : keyboard_->ReceivedReports())
+        EXPECT_NE(report[3], CMD_WRITE_KEY_MAP);
+    EXPECT_EQ(keyboard_->KeyMap(0), keyboard_->FactoryKeyMap());
+
+    keyboard_->Unplug();
+    ASSERT_TRUE(WaitFor([] { return Device().lastReportedState.load() == 0; }));
+    keyboard_->Replug();
+    ASSERT_TRUE(WaitForArrival());
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    }
+    window_->SetChangesPending(true);
+    window_->Apply();
+    EXPECT_FALSE(window_->ChangesPending());
+    EXPECT_EQ(keyboard_->KeyMap(0)[64 * 3 + 2], 0x05); // A sends B
 }
 
 // A profile change made on the keyboard while edits wait: Yes writes them to the profile they

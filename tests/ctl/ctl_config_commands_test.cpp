@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 namespace qelvar {
 namespace {
 
@@ -103,6 +106,75 @@ TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
     std::string shown = RunCtl("show " + dir_.File("after.fwc")).output;
     EXPECT_NE(shown.find("  5 -> disabled"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("  4 -> disabled"), std::string::npos) << shown;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(CtlConfigTest, OutOfRangeValuesAreRefusedOnceWithTheEntryNamed) {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_FUNCTION, 0, 256, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("bad.fwc"), image, true));
+    for (const char* command : {"validate ", "import "}) {
+        Ctl(command + dir_.File("bad.fwc"));
+        EXPECT_EQ(last_.status, 1) << last_.output;
+        EXPECT_EQ(Count(last_.output, dir_.File("bad.fwc")), 1u) << last_.output;
+        EXPECT_NE(last_.output.find("profile 1, key A: keyboard function 256 (0 to 255)"),
+                  std::string::npos)
+            << last_.output;
+    }
+    EXPECT_EQ(Count(RunCtl("validate " + dir_.File("missing.fwc")).output, "missing.fwc"), 1u);
+    EXPECT_EQ(RunCtl("--virtual remap A function:256").status, 2);
+    EXPECT_NE(RunCtl("remap --help").output.find("function:N (0-255"), std::string::npos);
+}
+
+TEST_F(CtlConfigTest, ShowPrintsNamesAndTextsWithoutTerminalControls) {
+    ProfileImage image;
+    image.MakeEmpty();
+    MacroRecord m;
+    m.id = 1;
+    m.SetNameUtf8("\x1b]0;owned\x07 title");
+    m.actions = {{0, 0x01E, 0}, {0, 0x01E, 1}};
+    image.macros = {m};
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_MACRO, 0, 1, 0, 0};
+    image.Slot(0, KeyCodeToIndex(0x030)) = {ASSIGN_TEXT, 0, 0, 0, 0};
+    image.texts[KeyCodeToIndex(0x030)] = u"\x1b[2J\u009b2Jcleared";
+    image.Slot(0, KeyCodeToIndex(0x02E)) = {ASSIGN_MEDIA, 0, 18, 0, 0}; // no such media key
+    ASSERT_TRUE(SaveProfileFile(dir_.File("odd.fwc"), image, true));
+
+    const auto text = RunCtl("show " + dir_.File("odd.fwc"));
+    ASSERT_EQ(text.status, 0) << text.output;
+    EXPECT_EQ(text.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.output.find("\xc2\x9b"), std::string::npos);
+    EXPECT_NE(text.output.find("A -> macro 1 \"\\x1b]0;owned\\x07 title\""), std::string::npos)
+        << text.output;
+    EXPECT_NE(text.output.find("B -> text \"\\x1b[2J\\u009b2Jcleared\""), std::string::npos)
+        << text.output;
+    EXPECT_NE(text.output.find("C -> media unknown (18)"), std::string::npos) << text.output;
+
+    const auto json = RunCtl("show --json " + dir_.File("odd.fwc")).output;
+    EXPECT_NE(json.find("\"text\":\"\\u001b[2J"), std::string::npos) << json;
+}
+
+TEST(CtlLanguage, AMissingLanguageFileIsNamed) {
+    test::TempDir dir;
+    const std::string program = dir.File("qelvarctl");
+    std::filesystem::copy_file(std::string(QELVAR_PROGRAM_DIR) + "/qelvarctl", program);
+    FILE* p = popen((program + " validate " + dir.File("none.fwc") + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string output;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+        output.append(buf, n);
+    EXPECT_NE(pclose(p), 0);
+    EXPECT_NE(output.find("the language file " + dir.File("Lang0409.ini") + " does not exist"),
+              std::string::npos)
+        << output;
 }
 
 } // namespace

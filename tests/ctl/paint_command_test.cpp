@@ -15,8 +15,9 @@ protected:
         return RunCtl("--virtual-state=" + folders_.Dir().File("kb.state") + " " + args);
     }
     std::string UserModeFile(int profile) const {
-        return test::ReadFileBytes(folders_.DataHome() + "/Korvalin  Z713RGB  V2  Keyboard/" +
-                                   "UserDengColor_" + std::to_string(profile) + ".userd");
+        // The virtual keyboard's own working files live beside its state file.
+        return test::ReadFileBytes(folders_.Dir().File("kb.state.d") + "/UserDengColor_" +
+                                   std::to_string(profile) + ".userd");
     }
     test::UserFoldersSandbox folders_;
 };

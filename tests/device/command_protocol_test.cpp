@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 
 namespace qelvar {
 namespace {
@@ -156,9 +157,16 @@ TEST_F(ProtocolTest, BadProfileAndEmptyTransfersSendNothing) {
     EXPECT_EQ(kb->ReceivedCount(), 0u);
 }
 
+// Writes belong in a group: the keyboard refuses them outside one.
+void BeginGroup(VirtualKeyboard& kb) {
+    ASSERT_EQ(BeginConfig(), RESULT_OK);
+    kb.ClearReceived();
+}
+
 TEST_F(ProtocolTest, RejectedThirdChunkStopsTheWriteAfterTwoChunks) {
     auto kb = AddKeyboard();
     Connect();
+    BeginGroup(*kb);
     std::vector<uint8_t> before = kb->KeyMap(0);
     std::vector<uint8_t> map(378);
     std::iota(map.begin(), map.end(), 0);
@@ -173,6 +181,7 @@ TEST_F(ProtocolTest, RejectedThirdChunkStopsTheWriteAfterTwoChunks) {
 TEST_F(ProtocolTest, WrittenKeyMapReadsBackAndTheLastChunkKeepsOldPadding) {
     auto kb = AddKeyboard();
     Connect();
+    BeginGroup(*kb);
     std::vector<uint8_t> map(378);
     std::iota(map.begin(), map.end(), 7);
     ASSERT_EQ(WriteKeyMap(map.data(), 1), RESULT_OK);
@@ -214,6 +223,7 @@ TEST_F(ProtocolTest, StateBlockParamsAndKeyColoursRoundTrip) {
     uint8_t block[44];
     ASSERT_EQ(ReadDeviceStateBlock(block), RESULT_OK);
     EXPECT_EQ(block[11], 128);
+    BeginGroup(*kb);
     block[10] = 2;
     ASSERT_EQ(WriteDeviceStateBlock(block), RESULT_OK);
     EXPECT_EQ(kb->ActiveProfile(), 2);
@@ -246,6 +256,30 @@ TEST_F(ProtocolTest, BootRequestIsUnansweredAndTheKeyboardLeavesTheBus) {
     std::vector<HidInterfaceInfo> list;
     ASSERT_TRUE(transport_.Enumerate(list));
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(ProtocolTest, AStalledInterfaceFailsTheWriteAndFreesTheChannelForOthers) {
+    auto kb = AddKeyboard();
+    Connect();
+    kb->SetStallWrites(true);
+    // Two threads want the channel; each write gives up after its time-out, so neither waits
+    // without end behind the other.
+    int results[2] = {RESULT_OK, RESULT_OK};
+    std::thread other([&] {
+        uint8_t block[44];
+        results[1] = ReadDeviceStateBlock(block);
+    });
+    uint8_t block[44];
+    results[0] = ReadDeviceStateBlock(block);
+    other.join();
+    EXPECT_EQ(results[0], ERR_WRITE_FAILED);
+    EXPECT_EQ(results[1], ERR_WRITE_FAILED);
+    EXPECT_EQ(kb->ReceivedCount(), 0u);
+    // A write that timed out leaves the channel as it was: once the node takes reports again,
+    // the keyboard answers.
+    kb->SetStallWrites(false);
+    EXPECT_EQ(ReadDeviceStateBlock(block), RESULT_OK);
+    EXPECT_TRUE(CommandChannel().StillAttached());
 }
 
 TEST_F(ProtocolTest, UnpluggedKeyboardFailsTheExchange) {

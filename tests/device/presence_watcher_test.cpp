@@ -68,8 +68,8 @@ TEST_F(PresenceWatcherTest, PresentAtNormalStartArrivesOnceAndOpensTheWindowOnce
     EXPECT_EQ(d.lastReportedState.load(), 1);
     EXPECT_EQ(d.startupFlag.load(), 1);
     EXPECT_EQ(d.macroCapacity.load(), 128 * 128);
-    const std::vector<uint8_t> factory = keyboard_->FactoryKeyMap();
-    EXPECT_EQ(std::vector<uint8_t>(d.defaultKeyMap, d.defaultKeyMap + 378), factory);
+    const FactoryKeyMap map = ConnectedFactoryKeyMap();
+    EXPECT_EQ(std::vector<uint8_t>(map.data(), map.data() + map.size), keyboard_->FactoryKeyMap());
 }
 
 TEST_F(PresenceWatcherTest, PresentAtHiddenStartArrivesWithoutOpeningTheWindow) {
@@ -173,10 +173,12 @@ TEST_F(PresenceWatcherTest, FailedArrivalReadsKeepThePreviousValues) {
         int rejectedCommand; // counted from the arrival's first command
         bool keyMapRead;
         bool capacityRead;
+        size_t previousMapSize; // the factory map held before: this model's, or the other's
     };
     const Case cases[] = {
-        {"factory key map refused", 1, false, true},
-        {"state block refused", 8, true, false}, // after the 7 chunks of the 126-key map
+        {"factory key map refused", 1, false, true, 378},
+        {"state block refused", 8, true, false, 378}, // after the 7 chunks of the 126-key map
+        {"refused, the other model's map held", 1, false, true, 512},
     };
     AddKeyboard();
     Connect();
@@ -187,7 +189,8 @@ TEST_F(PresenceWatcherTest, FailedArrivalReadsKeepThePreviousValues) {
         d.lastReportedState = 0;
         d.startupFlag = 1;
         d.macroCapacity = 77;
-        std::fill(std::begin(d.defaultKeyMap), std::end(d.defaultKeyMap), uint8_t(0xAB));
+        const std::vector<uint8_t> previous(c.previousMapSize, 0xAB);
+        StoreFactoryKeyMap(previous.data(), previous.size());
         contact_.ClearCalls();
         keyboard_->RejectCommand(c.rejectedCommand);
 
@@ -199,8 +202,12 @@ TEST_F(PresenceWatcherTest, FailedArrivalReadsKeepThePreviousValues) {
         expected.push_back(kCallArrival);
         expected.push_back(kCallTrayConnected);
         EXPECT_EQ(contact_.Calls(), expected);
-        const std::vector<uint8_t> map(d.defaultKeyMap, d.defaultKeyMap + 378);
-        EXPECT_EQ(map, c.keyMapRead ? keyboard_->FactoryKeyMap() : std::vector<uint8_t>(378, 0xAB));
+        // A map of the other model never counts for the connected one.
+        const FactoryKeyMap held = ConnectedFactoryKeyMap();
+        const std::vector<uint8_t> map(held.data(), held.data() + held.size);
+        EXPECT_EQ(map, c.keyMapRead               ? keyboard_->FactoryKeyMap()
+                       : c.previousMapSize == 378 ? previous
+                                                  : std::vector<uint8_t>());
         EXPECT_EQ(d.macroCapacity.load(), c.capacityRead ? 128 * 128 : 77);
         EXPECT_EQ(d.lastReportedState.load(), 1);
     }

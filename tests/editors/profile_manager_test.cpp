@@ -276,8 +276,9 @@ TEST_F(ProfileManagerTest, ACheckedInvalidFileIsRefusedAndNothingChanges) {
     Click(IDC_PROFILE_OK);
     EXPECT_TRUE(dialog_->isVisible()); // the user may uncheck it or load another file
     EXPECT_TRUE(dialog_->ApplyEnabled());
-    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{Text("PROFILE_FORMAT_ERROR", bad),
-                                                           Text("MAIN_PROMPT_INPORT")}));
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<std::string>{Text("PROFILE_FORMAT_ERROR", bad) + " (bad header)",
+                                        Text("MAIN_PROMPT_INPORT")}));
     EXPECT_TRUE(CommandsReceived().empty());
     EXPECT_EQ(ReadFileBytes(WorkingProfileFile()), workingBefore);
 }

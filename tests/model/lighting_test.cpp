@@ -107,14 +107,25 @@ TEST_F(LightingTest, ActiveProfileIsCachedAndFailedWritesForgetIt) {
 
     SetActiveProfile(-1);
     EXPECT_TRUE(Commands().empty());
+    // The block goes back as it was read, only the active profile changed, in its own group.
+    kb_->SetSupportedModes({3, 1, 4});
+    auto block = kb_->StateBlock();
     SetActiveProfile(2);
-    EXPECT_EQ(kb_->ActiveProfile(), 2);
+    block[10] = 2;
+    EXPECT_EQ(kb_->StateBlock(), block);
     EXPECT_EQ(Device().cachedActiveProfile.load(), 2);
+    EXPECT_EQ(kb_->ProtocolErrors(), 0u);
 
-    kb_->RejectCommand(2); // the read passes, the write is refused
-    SetActiveProfile(1);
-    EXPECT_EQ(Device().cachedActiveProfile.load(), -1);
-    EXPECT_EQ(GetActiveProfile(), 2);
+    // The read passes, then the beginning, the write or the end of the group is refused.
+    for (int refused : {2, 3, 4}) {
+        SCOPED_TRACE(refused);
+        Device().cachedActiveProfile = 2;
+        kb_->RejectCommand(refused);
+        SetActiveProfile(1);
+        EXPECT_EQ(Device().cachedActiveProfile.load(), -1);
+        EXPECT_EQ(GetActiveProfile(), refused == 4 ? 1 : 2);
+        SetActiveProfile(2);
+    }
 }
 
 TEST_F(LightingTest, EmptyModeListAndAFailedStateRead) {
@@ -138,13 +149,13 @@ TEST_F(LightingTest, AWriteTheKeyboardRefusesIsReportedAndNotMirrored) {
     EXPECT_EQ(model_.records[0].brightness, before);
     EXPECT_EQ(kb_->LightingArea()[1], before);
 
-    // A frame whose begin fails sends nothing but its end.
+    // A group whose beginning is refused was never opened: nothing follows it.
     kb_->ClearReceived();
     kb_->RejectCommand(1);
     EXPECT_EQ(writer_.SendKeyColour(3, kRed), ERR_DEVICE_REJECTED);
     auto cmds = Commands();
-    ASSERT_EQ(cmds.size(), 2u);
-    EXPECT_EQ(cmds[1][0], 2);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0][0], 1);
     // A refused end is a failure too.
     kb_->RejectCommand(3);
     EXPECT_EQ(writer_.WriteField(FIELD_SPEED, 1), ERR_DEVICE_REJECTED);

@@ -170,6 +170,26 @@ TEST(IniFileTest, WritesReadBackWhenAHeaderLacksItsBracket) {
     EXPECT_EQ(ReadIniString(path, "S", "a", "?"), "1");
 }
 
+TEST(IniFileTest, AKeyJustWrittenReadsBackWhateverTheLinesAround) {
+    // Texts on which the reader once saw other lines than the writer (found by fuzzing).
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a NUL byte before the end", std::string("[T]\nx=1\0\0tail\n", 16)},
+        {"a '[' alone on the last line", "[T]\nx=1\n["},
+        {"a blank header before the section", "[T]\r\nx=1\r\n[ \t\r\n[S]\r\nk=0\r\n"},
+        {"a '[' alone after the byte-order mark", "\xEF\xBB\xBF[\n[S]\nk=0\n[T]\nx=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto updated = SetIniValueInText(c.text, "S", "k", "new");
+        ASSERT_TRUE(updated);
+        EXPECT_EQ(IniValueInText(*updated, "S", "k", "?"), "new");
+        EXPECT_EQ(IniValueInText(*updated, "T", "x", "?").substr(0, 1), "1");
+    }
+}
+
 TEST(IniFileTest, WriteFailsWhereNoFileCanBe) {
     TempDir dir;
     EXPECT_FALSE(WriteIniString(dir.Path(), "S", "k", "v"));

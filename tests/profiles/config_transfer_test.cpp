@@ -2,6 +2,7 @@
 
 #include "device/command_protocol.h"
 #include "device/device_state.h"
+#include "device/keyboard_discovery.h"
 #include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
@@ -29,7 +30,7 @@ protected:
         kb_ = AddKeyboard();
         Connect();
         // What the presence watcher reads at each arrival.
-        ASSERT_EQ(ReadDefaultKeyMap(Device().defaultKeyMap), RESULT_OK);
+        ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
         Device().macroCapacity = 128 * 128;
         SetMacroReferencesFlag(false);
         View().SetChangesPending(false);
@@ -205,6 +206,75 @@ TEST_F(ConfigTransferTest, ImportThenExportGivesBackEveryAssignmentAndMacro) {
         }
     }
     EXPECT_EQ(back.macros, image.macros);
+}
+
+TEST_F(ConfigTransferTest, AGroupWhoseBeginningOrEndFailsIsAFailedWrite) {
+    EnsureUserDataFolder();
+    ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(kA)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    }
+    // Commands: the beginning, one macro-area chunk, seven key-map chunks, the end.
+    for (int refused : {1, 10}) {
+        SCOPED_TRACE(refused);
+        kb_->ClearReceived();
+        View().SetChangesPending(true);
+        kb_->RejectCommand(refused);
+        test::RecordingPrompts prompts;
+        EXPECT_FALSE(ApplyPendingChanges());
+        EXPECT_TRUE(View().ChangesPending());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0], GetText("MAIN_PROMPT_WRITE_FAILED"));
+        // Refused at the beginning, nothing else is sent.
+        EXPECT_EQ(kb_->ReceivedCount(), refused == 1 ? 1u : 10u);
+    }
+    kb_->Unplug(); // the group the keyboard never ended is not kept
+    kb_->Replug();
+    EXPECT_EQ(kb_->KeyMap(0), kb_->FactoryKeyMap());
+}
+
+TEST_F(ConfigTransferTest, NoKeyMapIsWrittenOrReadWithoutTheConnectedModelsFactoryMap) {
+    // The factory map read last belongs to the other model, as after a failed read at the
+    // arrival of this one.
+    const std::vector<uint8_t> other(512, 0x22);
+    StoreFactoryKeyMap(other.data(), other.size());
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(kA)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    }
+    test::RecordingPrompts prompts;
+    EXPECT_FALSE(Write());
+    EXPECT_FALSE(Write(1));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0], GetText("MAIN_NO_FACTORY_MAP_PROMPT"));
+    EXPECT_TRUE(kb_->ReceivedReports().empty());
+    ProfileImage image;
+    EXPECT_FALSE(ReadDeviceConfiguration(image));
+
+    // The next arrival reads it again, and writing works.
+    ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
+    EXPECT_TRUE(Write());
+    EXPECT_EQ(kb_->KeyMap(0)[64 * 3], 0); // A disabled
+}
+
+TEST_F(ConfigTransferTest, AnImportTheKeyboardDidNotTakeStaysPendingAndIsTold) {
+    test::TempDir dir;
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(1, KeyCodeToIndex(kA)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
+    EnsureUserDataFolder();
+    ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
+    kb_->RejectCommand(3);
+    test::RecordingPrompts prompts;
+    EXPECT_FALSE(ImportProfileFile(dir.File("in.fwc")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], GetText("MAIN_PROMPT_WRITE_FAILED"));
+    EXPECT_TRUE(View().ChangesPending()); // Apply writes it again, all three profiles
+    EXPECT_EQ(TheProfileImage().Slot(1, KeyCodeToIndex(kA)).value, 0x030u);
+    EXPECT_TRUE(ApplyPendingChanges());
+    EXPECT_EQ(kb_->KeyMap(1)[64 * 3 + 2], 0x05); // A sends B in the profile that is not active
 }
 
 TEST_F(ConfigTransferTest, InvalidImportChangesNothing) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace qelvar {
@@ -132,6 +133,15 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
         {"shorter than the fixed block", &minimal, [](auto& f) { f.resize(1000); }, false, true},
         {"macro id 0", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 0); }, false, true},
         {"macro id 101", &full, [](auto& f) { PutU16(f.data() + 32832 + 506, 101); }, false, true},
+        // Each text starts where the one of the slot before ends.
+        {"texts out of slot order", &full,
+         [](auto& f) {
+             PutU32(f.data() + 64 + 8192 + 0x20 * 16 + 4, 12);
+             PutU32(f.data() + 64 + 2 * 8192 + 0x10 * 16 + 4, 0);
+         },
+         false, true},
+        {"two entries sharing one text", &full,
+         [](auto& f) { PutU32(f.data() + 64 + 2 * 8192 + 0x10 * 16 + 4, 0); }, false, true},
     };
     (void)textAt;
     for (const auto& c : cases) {
@@ -153,6 +163,122 @@ TEST(ProfileFile, ValidationRejectsBadHeadersAndDamagedContents) {
         }
     }
     EXPECT_EQ(ValidateProfileFile(dir.File("missing.fwc")), 0);
+}
+
+TEST(ProfileFile, ValuesTheKeyboardCannotTakeAreRefusedNamingTheFirst) {
+    TempDir dir;
+    const size_t a = 0x1E, b = 0x30; // the slots of keys A and B
+    struct Case {
+        const char* what;
+        std::function<void(ProfileImage&)> change;
+        const char* named; // in the message; null when the file is valid
+    } cases[] = {
+        {"function 256",
+         [&](auto& i) {
+             i.Slot(0, a) = {ASSIGN_FUNCTION, 0, 256, 0, 0};
+         },
+         "profile 1, key A: keyboard function 256"},
+        {"function 255",
+         [&](auto& i) {
+             i.Slot(0, a) = {ASSIGN_FUNCTION, 0, 255, 0, 0};
+         },
+         nullptr},
+        {"key code beyond 16 bits",
+         [&](auto& i) {
+             i.Slot(1, a) = {ASSIGN_KEY, 0, 0x1001E, 0, 0};
+         },
+         "profile 2, key A: key code 0x1001E"},
+        {"key code 0xFFFF",
+         [&](auto& i) {
+             i.Slot(0, a) = {ASSIGN_KEY, 0, 0xFFFF, 0, 0};
+         },
+         "key code 0xFFFF"},
+        {"an extra key as target",
+         [&](auto& i) {
+             i.Slot(0, a) = {ASSIGN_KEY, 0, 0x200, 0, 0};
+         },
+         "key code 0x200"},
+        {"media 18",
+         [&](auto& i) {
+             i.Slot(2, b) = {ASSIGN_MEDIA, 0, 18, 0, 0};
+         },
+         "profile 3, key B: media function 18"},
+        {"media 17",
+         [&](auto& i) {
+             i.Slot(2, b) = {ASSIGN_MEDIA, 0, 17, 0, 0};
+         },
+         nullptr},
+        {"type 9",
+         [&](auto& i) {
+             i.Slot(0, kExtraKeySlotFirst) = {9, 0, 0, 0, 0};
+         },
+         "key G1: assignment type 9"},
+        {"type 9 in the spare table",
+         [&](auto& i) {
+             i.Slot(3, a) = {9, 0, 0, 0, 0};
+         },
+         nullptr},
+        {"a missing macro",
+         [&](auto& i) {
+             i.Slot(0, a) = {ASSIGN_MACRO, 0, 7, 0, 0};
+         },
+         "macro 7 (the file holds no such macro)"},
+        {"cycles 0", [](auto& i) { i.macros[0].cycles = 0; }, "played 0 times"},
+        {"a pause too long", [](auto& i) { i.macros[0].actions[1].delay = 40001; },
+         "action 2: pause of 40001 ms"},
+        {"a pause of 40 s", [](auto& i) { i.macros[0].actions[1].delay = 40000; }, nullptr},
+        {"state 2", [](auto& i) { i.macros[0].actions[0].state = 2; }, "action 1: state 2"},
+        {"two bad entries",
+         [&](auto& i) {
+             i.Slot(1, a) = {ASSIGN_MEDIA, 0, 99, 0, 0};
+             i.Slot(0, b) = {ASSIGN_FUNCTION, 0, 300, 0, 0};
+         },
+         "profile 1, key B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileImage image = SampleImage();
+        c.change(image);
+        const std::string path = dir.File("values.fwc");
+        ASSERT_TRUE(SaveProfileFile(path, image, false));
+        test::RecordingPrompts prompts;
+        EXPECT_EQ(ValidateProfileFile(path), c.named ? 0 : 1);
+        ASSERT_EQ(prompts.messages.size(), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_NE(prompts.messages[0].find(path), std::string::npos);
+            EXPECT_NE(prompts.messages[0].find(c.named), std::string::npos) << prompts.messages[0];
+        }
+    }
+}
+
+TEST(ProfileFile, FilesThatCannotBeReadWholeAreRefusedAtOnce) {
+    TempDir dir;
+    // Every text slot naming one long text: packed in slot order, the texts could never be
+    // larger than the file; sharing one text is refused before anything is copied.
+    ProfileImage image;
+    image.MakeEmpty();
+    std::vector<uint8_t> bytes = EncodeProfileFile(image);
+    const size_t textBytes = 2 * 100000 + 2;
+    for (size_t slot = 0; slot < kStringSlotCount; ++slot)
+        PutU16(bytes.data() + 64 + slot * 16, ASSIGN_TEXT);
+    bytes.resize(bytes.size() + textBytes, 'a');
+    bytes[bytes.size() - 1] = bytes[bytes.size() - 2] = 0;
+    PutU32(bytes.data() + 8, uint32_t(bytes.size()));
+    PutU32(bytes.data() + 16, uint32_t(textBytes));
+    Rechecksum(bytes);
+    ASSERT_TRUE(WriteFileBytes(dir.File("shared.fwc"), Bytes(bytes)));
+    test::RecordingPrompts prompts;
+    EXPECT_EQ(ValidateProfileFile(dir.File("shared.fwc")), 0);
+    ProfileImage loaded;
+    EXPECT_EQ(LoadProfileFile(dir.File("shared.fwc"), loaded), 0);
+
+    // A pipe or a folder given as the file: refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo(dir.File("pipe.fwc").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.fwc"));
+    for (const char* name : {"pipe.fwc", "folder.fwc"}) {
+        EXPECT_EQ(ValidateProfileFile(dir.File(name)), -2) << name;
+        EXPECT_EQ(LoadProfileFile(dir.File(name), loaded), 0) << name;
+    }
 }
 
 TEST(ProfileFile, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {

@@ -27,7 +27,7 @@ public:
         return int(n);
     }
 
-    int Write(const uint8_t* data, size_t length) override {
+    int Write(const uint8_t* data, size_t length, int) override {
         FakeTransport::Bytes bytes(data, data + length);
         FakeTransport::Responder responder;
         size_t index;

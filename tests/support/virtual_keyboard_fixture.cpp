@@ -12,6 +12,9 @@ void VirtualKeyboardTest::SetUp() {
 }
 
 void VirtualKeyboardTest::TearDown() {
+    // Every write the program sent was inside a begin/end group.
+    for (size_t i = 0; transport_.Keyboard(i); ++i)
+        EXPECT_EQ(transport_.Keyboard(i)->ProtocolErrors(), 0u) << "keyboard " << i;
     SetReportTrace(nullptr);
     DisconnectCommandChannel();
     SetHidTransport(nullptr);

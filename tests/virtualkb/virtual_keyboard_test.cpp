@@ -5,22 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 namespace qelvar {
 namespace {
 
 VkReport Frame(uint8_t command, uint8_t length = 0, uint16_t offset = 0) {
-    VkReport f{};
-    f[0] = 4;
-    f[3] = command;
-    f[4] = length;
-    f[5] = uint8_t(offset);
-    f[6] = uint8_t(offset >> 8);
-    uint16_t sum = 0;
-    for (size_t i = 3; i < f.size(); ++i)
-        sum = uint16_t(sum + f[i]);
-    f[1] = uint8_t(sum);
-    f[2] = uint8_t(sum >> 8);
-    return f;
+    return MakeVkFrame(command, length, offset);
 }
 
 TEST(VirtualKeyboard, FactoryMapsHoldBothModelsKeysAndFiller) {
@@ -63,6 +55,58 @@ TEST(VirtualKeyboard, AnswersAreEchoedAndAnswersCanBeDroppedOrRejected) {
     EXPECT_EQ((*kb.HandleCommand(tooLong.data(), tooLong.size()))[7], 0xFE);
     auto wrongState = Frame(3, 40, 0);
     EXPECT_EQ((*kb.HandleCommand(wrongState.data(), wrongState.size()))[7], 0xFE);
+}
+
+// Sends a frame; the answer's status, or -1 for no answer.
+int Status(VirtualKeyboard& kb, VkReport frame) {
+    auto answer = kb.HandleCommand(frame.data(), frame.size());
+    return answer ? (*answer)[7] : -1;
+}
+
+VkReport WriteFrame(uint8_t command, uint8_t length, uint16_t offset, uint8_t fill) {
+    return MakeVkFrame(command, length, offset, std::vector<uint8_t>(length, fill));
+}
+
+TEST(VirtualKeyboard, WritesOutsideABeginEndPairAreProtocolErrors) {
+    VirtualKeyboard kb;
+    const auto params = WriteFrame(6, 1, 15, 2); // report rate of profile 0
+    EXPECT_EQ(Status(kb, params), 0xFE);
+    EXPECT_EQ(kb.ProtocolErrors(), 1u);
+    EXPECT_EQ(kb.LightingArea()[15], 0); // refused, not carried out
+
+    EXPECT_EQ(Status(kb, Frame(1)), 0);
+    EXPECT_EQ(Status(kb, Frame(1)), 0); // a begin sent again after a lost answer
+    EXPECT_EQ(Status(kb, params), 0);
+    EXPECT_EQ(kb.LightingArea()[15], 2);
+    EXPECT_EQ(Status(kb, Frame(2)), 0);
+    EXPECT_EQ(Status(kb, Frame(2)), 0); // an end sent again: no write, no error
+    EXPECT_EQ(Status(kb, params), 0xFE);
+    EXPECT_EQ(Status(kb, Frame(3, 44, 0)), 0); // reads need no frame
+    EXPECT_EQ(kb.ProtocolErrors(), 2u);
+
+    // A keyboard that loses power forgets the open group.
+    EXPECT_EQ(Status(kb, Frame(1)), 0);
+    kb.Unplug();
+    kb.Replug();
+    EXPECT_FALSE(kb.FrameOpen());
+    EXPECT_EQ(Status(kb, params), 0xFE);
+
+    kb.SetStrictFraming(false); // counted, but carried out
+    EXPECT_EQ(Status(kb, WriteFrame(6, 1, 15, 3)), 0);
+    EXPECT_EQ(kb.LightingArea()[15], 3);
+    EXPECT_EQ(kb.ProtocolErrors(), 4u);
+}
+
+TEST(VirtualKeyboard, TheStateBlockIsStoredAsWritten) {
+    VirtualKeyboard kb;
+    EXPECT_EQ(Status(kb, Frame(1)), 0);
+    std::vector<uint8_t> written(44, 0x5A);
+    written[10] = 1; // the active profile
+    const auto block = MakeVkFrame(4, 44, 0, written);
+    EXPECT_EQ(Status(kb, block), 0);
+    auto stored = kb.StateBlock();
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), block.begin() + 8));
+    EXPECT_EQ(kb.ActiveProfile(), 1);
 }
 
 TEST(VirtualKeyboard, KeyboardSideActionsReportEventsOnTheConsumerCollection) {
@@ -117,6 +161,74 @@ TEST(VirtualKeyboard, StateFileKeepsTheMemoryAndRefusesTheOtherModel) {
     test::WriteFileBytes(dir.File("junk"), "not a state file");
     EXPECT_FALSE(other.AttachStateFile(dir.File("junk")));
     EXPECT_EQ(test::ReadFileBytes(dir.File("junk")), "not a state file");
+}
+
+TEST(VirtualKeyboard, AStateFileThatCannotBeReadIsNamedAndLeftAlone) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("folder"));
+    VirtualKeyboard kb;
+    std::string error;
+    EXPECT_FALSE(kb.AttachStateFile(dir.File("folder"), &error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+}
+
+TEST(VirtualKeyboard, ProcessesSharingAStateFileSeeEachOthersWritesAndLoseNone) {
+    test::TempDir dir;
+    const std::string path = dir.File("kb.state");
+    VirtualKeyboard a, b; // two programs on one keyboard
+    ASSERT_TRUE(a.AttachStateFile(path));
+    ASSERT_TRUE(b.AttachStateFile(path));
+    const auto before = test::ReadFileBytes(path);
+
+    // Reads change nothing on disk.
+    EXPECT_EQ(Status(b, Frame(3, 44, 0)), 0);
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+
+    // A writes the report rate of profile 0, B that of profile 1: both are kept, and each sees
+    // the other's.
+    for (auto [kb, offset] : {std::pair{&a, 15}, std::pair{&b, 42 + 15}}) {
+        EXPECT_EQ(Status(*kb, Frame(1)), 0);
+        EXPECT_EQ(Status(*kb, WriteFrame(6, 1, uint16_t(offset), 3)), 0);
+        EXPECT_EQ(Status(*kb, Frame(2)), 0);
+    }
+    EXPECT_EQ(Status(a, Frame(5, 56, 42)), 0); // any command brings A up to date
+    EXPECT_EQ(a.LightingArea()[15], 3);
+    EXPECT_EQ(a.LightingArea()[42 + 15], 3);
+
+    // One that only read saves nothing when it goes, so it never undoes later writes.
+    {
+        VirtualKeyboard reader;
+        ASSERT_TRUE(reader.AttachStateFile(path));
+        EXPECT_EQ(Status(reader, Frame(3, 44, 0)), 0);
+        EXPECT_EQ(Status(a, Frame(1)), 0);
+        EXPECT_EQ(Status(a, WriteFrame(6, 1, 84 + 15, 2)), 0);
+        EXPECT_EQ(Status(a, Frame(2)), 0);
+    }
+    VirtualKeyboard later;
+    ASSERT_TRUE(later.AttachStateFile(path));
+    EXPECT_EQ(later.LightingArea()[84 + 15], 2);
+    EXPECT_EQ(later.LightingArea()[42 + 15], 3);
+}
+
+TEST(VirtualKeyboard, ARunThatHoldsTheStateFileKeepsOthersOutUntilItEnds) {
+    test::TempDir dir;
+    const std::string path = dir.File("kb.state");
+    auto run = std::make_unique<VirtualKeyboard>();
+    ASSERT_TRUE(run->AttachStateFile(path, nullptr, StateFileSharing::kLockedForRun));
+    VirtualKeyboard other;
+    std::string error;
+    EXPECT_FALSE(other.AttachStateFile(path, &error, StateFileSharing::kLockedForRun,
+                                       std::chrono::milliseconds(50)));
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    EXPECT_EQ(Status(*run, Frame(1)), 0);
+    EXPECT_EQ(Status(*run, WriteFrame(6, 1, 15, 1)), 0);
+    EXPECT_EQ(Status(*run, Frame(2)), 0); // saved at the end of the group
+    run.reset();
+    ASSERT_TRUE(other.AttachStateFile(path, &error, StateFileSharing::kLockedForRun,
+                                      std::chrono::milliseconds(50)))
+        << error;
+    EXPECT_EQ(other.LightingArea()[15], 1);
 }
 
 TEST(VirtualHidTransport, ListsThreeCollectionsPerKeyboardAndForgetsUnpluggedOnes) {
