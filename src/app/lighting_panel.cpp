@@ -139,8 +139,11 @@ void LightingPanel::AdoptControls(SkinnedControls& controls) {
 
 void LightingPanel::LoadPictures() {
     const QDir skins(QString::fromStdString(GetProgramPaths().skinFolder));
+    // At the window's scale, as the controls that show them.
+    const double scale = skinControls_ ? skinControls_->Scale() : 1.0;
     for (const std::string& name : AllLightingPictures())
-        pictures_[name] = QPixmap(skins.filePath(QString::fromStdString(name)));
+        pictures_[name] = QPixmap::fromImage(
+            ScaledPicture(QImage(skins.filePath(QString::fromStdString(name))), scale));
 }
 
 QWidget* LightingPanel::Control(int id) const {

@@ -88,10 +88,12 @@ bool CQelvarDlg::OnInitDialog() {
     }
 
     CreateEmptyProfile(std::string(), 0, true);
+    FitToScreen();
     LayOut();
     if (!controls_->AllPicturesLoaded())
         return false; // the reason has been written to stderr
     CreateStatusWidgets();
+    ScaleControlTexts();
     SetChangesPending(false);
 
     webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);

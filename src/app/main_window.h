@@ -46,6 +46,8 @@ struct MainWindowOptions {
     bool startDeviceThreads = true;
     // Tell the user, once, when there is no notification area to live in.
     bool announceMissingTray = true;
+    // The room the window has on the screen (tests); empty: the screen's available area.
+    QRect availableArea;
 };
 
 // Control ids of the main window (its dialog template).
@@ -200,13 +202,21 @@ private:
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
+    // The window at a scale that fits the screen, and kept on it (main_window_screen.cpp).
+    QRect AvailableArea() const;
+    void FitToScreen();
+    void ScaleControlTexts();
+    void KeepOnScreen();
     // The connection state and the notice (main_window_outcomes.cpp).
     void CreateStatusWidgets();
     void ShowConnection(bool connected);
     // True when the keyboard is connected; otherwise tells the user that this needs it.
     bool KeyboardReady();
-    // A short notice in the window; a failure that cannot be seen there becomes a message.
-    void Notify(const std::string& text, TransientNotice::Kind kind);
+    // A short notice in the window. A failure that cannot be seen there becomes a message,
+    // unless the user has been told already (the writes to the keyboard say why they failed).
+    enum class Unseen { kMessage, kDropped };
+    void Notify(const std::string& text, TransientNotice::Kind kind,
+                Unseen unseen = Unseen::kMessage);
     // Writes pending changes; says so with `doneKey`'s text, or that the keyboard refused.
     void ApplyAndReport(const char* doneKey);
     // Opens the help page or a web address, and says so when it cannot.

@@ -151,6 +151,7 @@ void CQelvarDlg::Open() {
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
+    KeepOnScreen();
     raise();
     activateWindow();
     emit opened();
@@ -168,8 +169,9 @@ void CQelvarDlg::ShowBusy(bool show) {
     if (progressFrames_.empty()) {
         const QDir skins(QString::fromStdString(SkinFolder()));
         for (int n = 1; n <= kProgressPictureCount; ++n)
-            progressFrames_.emplace_back(
-                skins.filePath(QString::fromStdString(ProgressPicture(n))));
+            progressFrames_.push_back(QPixmap::fromImage(
+                ScaledPicture(QImage(skins.filePath(QString::fromStdString(ProgressPicture(n)))),
+                              controls_->Scale())));
     }
     progressFrame_ = 0;
     progress->setPixmap(progressFrames_[0]);

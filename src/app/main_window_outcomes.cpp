@@ -66,12 +66,12 @@ bool CQelvarDlg::KeyboardReady() {
     return false;
 }
 
-void CQelvarDlg::Notify(const std::string& text, TransientNotice::Kind kind) {
+void CQelvarDlg::Notify(const std::string& text, TransientNotice::Kind kind, Unseen unseen) {
     // A notice under another window, or in a hidden one, would go unseen: a failure then
     // becomes a message, and a confirmation of something the user just did is not needed.
     const QWidget* modal = QApplication::activeModalWidget();
     if (!isVisible() || isMinimized() || (modal && modal != this)) {
-        if (kind == TransientNotice::Kind::kFailed)
+        if (kind == TransientNotice::Kind::kFailed && unseen == Unseen::kMessage)
             Prompts().ShowMessage(text);
         return;
     }
@@ -91,7 +91,7 @@ void CQelvarDlg::ApplyAndReport(const char* doneKey) {
     if (written)
         Notify(GetText(doneKey), TransientNotice::Kind::kDone);
     else
-        Notify(GetText("MAIN_APPLY_FAILED"), TransientNotice::Kind::kFailed);
+        Notify(GetText("MAIN_APPLY_FAILED"), TransientNotice::Kind::kFailed, Unseen::kDropped);
 }
 
 void CQelvarDlg::ImportProfile(const std::string& path) {
@@ -117,7 +117,7 @@ void CQelvarDlg::ImportProfile(const std::string& path) {
         Notify(FormatText(GetText("MAIN_IMPORT_DONE"), backup), TransientNotice::Kind::kDone);
     else
         Notify(FormatText(GetText("MAIN_IMPORT_NOT_WRITTEN"), backup),
-               TransientNotice::Kind::kFailed);
+               TransientNotice::Kind::kFailed, Unseen::kDropped);
 }
 
 void CQelvarDlg::ExportProfile(const std::string& path) {

@@ -93,6 +93,11 @@ void CPngButton::SetTextStyle(bool showText, int pointSize, const QString& face,
     repaint();
 }
 
+void CPngButton::SetTextScale(double scale) {
+    textScale_ = scale;
+    update();
+}
+
 void CPngButton::SetTextAngle(int tenthsOfDegree, bool heavy) {
     angle_ = tenthsOfDegree;
     heavy_ = heavy;
@@ -215,7 +220,7 @@ void CPngButton::DrawCaption(QPainter& painter, Face face) const {
         return;
     QFont font(face_);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(qMax(1, pointSize_));
+    font.setPointSizeF(qMax(1.0, pointSize_ * textScale_));
     font.setWeight(heavy_ ? QFont::Black : QFont::Normal);
     painter.setFont(font);
     painter.setPen(ColourFromBgr(TextColourOf(face)));

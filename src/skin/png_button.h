@@ -81,6 +81,9 @@ public:
     void SetSelected(bool selected, bool repaint);
     void SetTextStyle(bool showText, int pointSize, const QString& face,
                       const ButtonTextColours& colours, int format);
+    // Captions are drawn this much larger or smaller than their point size: the scale at which
+    // the dialog is laid out.
+    void SetTextScale(double scale);
     // Angle in tenths of a degree, counter-clockwise; heavy text is drawn black-weight and
     // centred on the button.
     void SetTextAngle(int tenthsOfDegree, bool heavy);
@@ -134,6 +137,7 @@ private:
 
     bool showText_ = false;
     int pointSize_ = 8;
+    double textScale_ = 1.0;
     QString face_ = QStringLiteral("Tahoma Unicode MS");
     ButtonTextColours textColours_;
     int format_ = kDefaultTextFormat;

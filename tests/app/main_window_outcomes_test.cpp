@@ -11,6 +11,7 @@
 #include "profiles/backup_file.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
+#include "skin/layout_key.h"
 #include "skin/skin_layout_keys.h"
 #include "support/temp_dir.h"
 
@@ -209,6 +210,60 @@ TEST_F(OutcomesTest, ImportAsksFirstAndKeepsTheReplacedConfigurationAsABackup) {
     window_->ImportProfile(backups[0]);
     EXPECT_EQ(keyboard_->KeyMap(0), keyboard_->FactoryKeyMap());
     EXPECT_EQ(BackupsMade().size(), 2u);
+}
+
+} // namespace
+} // namespace qelvar
+
+namespace qelvar {
+namespace {
+
+// The main window on a screen with less room than its skin needs.
+class SmallScreenTest : public test::MainWindowTest {
+protected:
+    void StartOn(const QRect& area) {
+        MainWindowOptions options;
+        options.trayAvailable = true;
+        options.availableArea = area;
+        window_ = std::make_unique<CQelvarDlg>(options);
+        ASSERT_TRUE(window_->OnInitDialog());
+    }
+};
+
+TEST_F(SmallScreenTest, TheWindowIsLaidOutSmallerToFitWithItsKeysOnTheirPictures) {
+    const QRect area(0, 0, 1280, 680);
+    StartOn(area);
+    ASSERT_TRUE(WaitForArrival());
+    const double scale = window_->Controls().Scale();
+    EXPECT_LT(scale, 1.0);
+    EXPECT_EQ(window_->size(), window_->Background().size());
+    EXPECT_LE(window_->width(), area.width());
+    EXPECT_LE(window_->height(), area.height());
+    EXPECT_EQ(window_->Background().size(), window_->MaskPicture().size());
+
+    // Every key where the skin puts it, at the scale, showing its own part of the pictures,
+    // and no two keys overlapping.
+    std::vector<QRect> keys;
+    for (const KeyButton& key : KeyButtonTable) {
+        const CPngButton* button = window_->Controls().Button(key.buttonId);
+        ASSERT_NE(button, nullptr);
+        const LayoutKey drawn =
+            ReadLayoutKey(window_->SkinFile(), kLayoutSection, button->objectName().toStdString());
+        const QRect g = button->geometry();
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_NEAR(g.x(), drawn.x * scale, 0.5);
+        EXPECT_NEAR(g.width(), drawn.w * scale, 1.0);
+        EXPECT_TRUE(window_->rect().contains(g));
+        EXPECT_EQ(QPoint(button->OffsetX(), button->OffsetY()), g.topLeft());
+        for (const QRect& other : keys)
+            EXPECT_FALSE(other.intersects(g));
+        keys.push_back(g);
+    }
+
+    // Opened where it would stick out, it comes back inside the room it has.
+    window_->move(600, 300);
+    window_->Open();
+    EXPECT_TRUE(area.contains(window_->frameGeometry()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
 #include "platform/language_texts.h"
+#include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "support/temp_dir.h"
@@ -192,7 +193,12 @@ TEST_F(MainWindowTest, AnImportTheKeyboardDidNotTakeIsToldAndApplyStaysAvailable
     image.MakeEmpty();
     image.Slot(2, KeyCodeToIndex(0x01E)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
     ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
-    keyboard_->RejectCommand(3); // a block of the write
+    // The import first reads the keyboard's configuration into a backup; then a block of
+    // the write is refused.
+    keyboard_->ClearReceived();
+    ASSERT_EQ(ExportDeviceProfiles(dir.File("read.fwc")), 1);
+    keyboard_->RejectCommand(int(keyboard_->ReceivedCount()) + 3);
+    prompts_->answers.push_back(true); // import, replacing the keyboard's profiles
     window_->ImportProfile(dir.File("in.fwc"));
     ASSERT_FALSE(prompts_->messages.empty());
     EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_WRITE_FAILED"));
@@ -292,6 +298,7 @@ protected:
         MainWindowOptions options;
         options.trayAvailable = false;
         options.announceMissingTray = false;
+        options.availableArea = test::kRoomyScreen;
         window_ = std::make_unique<CQelvarDlg>(options);
         QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
         ASSERT_TRUE(window_->OnInitDialog());
