@@ -110,6 +110,7 @@ bool CQelvarDlg::OnInitDialog() {
         return false; // the reason has been written to stderr
     CreateStatusWidgets();
     ScaleControlTexts();
+    SetUpKeyboardAccess();
     SetChangesPending(false);
 
     EnsureUserDataFolder();
@@ -212,6 +213,7 @@ void CQelvarDlg::ApplyLanguage(int index) {
         tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
     ShowKeyAssignments();
     RebuildProfileMenu();
+    ApplyAccessibleTexts(index);
 }
 
 void CQelvarDlg::SetColourChooser(ColourChooser* chooser) {

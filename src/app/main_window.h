@@ -227,6 +227,11 @@ private:
     void FitToScreen();
     void ScaleControlTexts();
     void KeepOnScreen();
+    // Focus, Tab order, Enter and accessible texts (main_window_access.cpp).
+    void SetUpKeyboardAccess();
+    void ApplyAccessibleTexts(int languageIndex);
+    // Enter on a focused button other than Apply and OK clicks it; true when it was taken.
+    bool EnterOnFocusedButton(QKeyEvent* event);
     // The connection state and the notice (main_window_outcomes.cpp).
     void CreateStatusWidgets();
     void ShowConnection(bool connected);

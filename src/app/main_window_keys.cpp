@@ -151,7 +151,9 @@ void CQelvarDlg::ShowKeyAssignments() {
         // The lighting view draws the keys its own way; the selected states wait until it ends.
         if (!panel_ || !panel_->ViewOn())
             b->SetSelected(a.type != ASSIGN_DEFAULT, true);
-        b->SetTooltip(QString::fromStdString(KeyDescriptionOf(buttonId)), true);
+        const QString description = QString::fromStdString(KeyDescriptionOf(buttonId));
+        b->SetTooltip(description, true);
+        b->setAccessibleDescription(description);
     };
     for (uint16_t id : ExtraKeyIds)
         show(id);

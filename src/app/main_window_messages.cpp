@@ -338,7 +338,11 @@ void CQelvarDlg::FinishShutdown() {
 // ---- Window behaviour ------------------------------------------------------------------------
 
 void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc do nothing: the window closes only through its buttons.
+    if (EnterOnFocusedButton(event)) {
+        event->accept();
+        return;
+    }
+    // Otherwise Enter and Esc do nothing: the window closes only through its buttons.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Escape) {
         event->accept();

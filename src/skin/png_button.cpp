@@ -1,5 +1,6 @@
 #include "skin/png_button.h"
 
+#include "skin/focus_frame.h"
 #include "skin/skin_colour.h"
 
 #include <QCursor>
@@ -209,6 +210,8 @@ void CPngButton::paintEvent(QPaintEvent*) {
     }
     if (showText_)
         DrawCaption(painter, face);
+    if (hasFocus())
+        DrawFocusFrame(painter, rect());
     painter.end();
     if (notification_)
         notification_(*this, face == Face::Normal);

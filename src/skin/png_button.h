@@ -2,7 +2,8 @@
 // (normal, hover, pressed, disabled, selected, and in check mode unchecked and checked) has its
 // picture set; the button shows the part of the chosen set that lies under its own rectangle,
 // given by the picture offset (its position in the dialog). It can draw a caption over the
-// picture, or, in frame mode, only a coloured frame.
+// picture, or, in frame mode, only a coloured frame. It takes no focus unless its dialog gives
+// it a focus policy; with the focus it shows the skin's focus frame.
 #pragma once
 
 #include "skin/picture_set.h"

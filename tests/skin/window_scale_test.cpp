@@ -2,6 +2,7 @@
 // and readers, scaled pictures, and a window kept on the screen.
 #include "skin_test_support.h"
 
+#include "skin/focus_order.h"
 #include "skin/layout_readers.h"
 #include "skin/window_scale.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,24 @@ TEST(WindowScaleTest, AWindowIsMovedInsideTheAvailableArea) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlaceInside(c.window, area), c.placed) << c.window.x() << "," << c.window.y();
+}
+
+} // namespace
+} // namespace qelvar
+
+namespace qelvar {
+namespace {
+
+TEST(FocusOrderTest, GroupsInTurnAndWithinEachRowByRowLeftToRight) {
+    // A title bar, two rows of keys (one tall key spanning both) and a panel beside them.
+    const std::vector<FocusPlace> places = {
+        {1, QRect(900, 10, 30, 30), 0},    {2, QRect(400, 10, 100, 30), 0},
+        {10, QRect(80, 140, 40, 40), 1},   {11, QRect(30, 100, 40, 40), 1},
+        {12, QRect(30, 140, 40, 40), 1},   {13, QRect(80, 100, 40, 40), 1},
+        {14, QRect(130, 100, 40, 80), 1}, // the tall key goes with the first row it touches
+        {20, QRect(1000, 60, 200, 24), 3}, {21, QRect(1000, 30, 200, 24), 3},
+    };
+    EXPECT_EQ(FocusOrder(places), (std::vector<int>{2, 1, 11, 13, 14, 12, 10, 21, 20}));
 }
 
 } // namespace
