@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qelvar {
 namespace {
 
@@ -28,7 +30,7 @@ TransientNotice::TransientNotice(QWidget* parent) : QLabel(parent) {
 }
 
 void TransientNotice::Show(const QString& text, Kind kind, const QRect& area) {
-    setGeometry(area);
+    area_ = area;
     Show(text, kind);
 }
 
@@ -36,6 +38,14 @@ void TransientNotice::Show(const QString& text, Kind kind) {
     kind_ = kind;
     setStyleSheet(StyleOf(kind));
     setText(text);
+    ensurePolished(); // the style's padding counts in the height the text needs
+    if (!area_.isValid())
+        area_ = geometry();
+    QRect place = area_;
+    const int needed = heightForWidth(area_.width());
+    if (needed > place.height())
+        place.setTop(std::max(0, place.bottom() + 1 - needed));
+    setGeometry(place);
     raise();
     show();
     timer_->start(kShownMs);

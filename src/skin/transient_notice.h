@@ -24,7 +24,7 @@ public:
     explicit TransientNotice(QWidget* parent);
 
     // Shows `text` where the notice lies (or over `area`, in the parent's coordinates) above
-    // its siblings.
+    // its siblings; a text too long for the area makes the notice grow upwards.
     void Show(const QString& text, Kind kind);
     void Show(const QString& text, Kind kind, const QRect& area);
     // The text shown now; empty when no notice is shown.
@@ -39,6 +39,7 @@ protected:
 
 private:
     QTimer* timer_ = nullptr;
+    QRect area_; // where the notice lies before any text made it grow
     Kind kind_ = Kind::kDone;
 };
 
