@@ -14,6 +14,7 @@
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
+#include "skin/transient_notice.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -32,6 +33,8 @@ class QTimer;
 namespace qelvar {
 
 class CAboutDlg;
+class ConnectionBanner;
+class Veil;
 class CPngButton;
 class ColourChooser;
 class KeyDialogHost;
@@ -52,6 +55,8 @@ struct MainWindowOptions {
     bool startDeviceThreads = true;
     // Tell the user, once, when there is no notification area to live in.
     bool announceMissingTray = true;
+    // The room the window has on the screen (tests); empty: the screen's available area.
+    QRect availableArea;
 };
 
 // Control ids of the main window (its dialog template).
@@ -141,6 +146,11 @@ public:
     void OpenForKey(int buttonId);
     // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
     int ProfileShown() const;
+    // The keyboard's connection as the window shows it.
+    const ConnectionBanner& Connection() const { return *connection_; }
+    // The short notice the window shows now (empty when none), and its kind.
+    QString NoticeShown() const { return notice_ ? notice_->Shown() : QString(); }
+    TransientNotice::Kind NoticeKind() const { return notice_->ShownKind(); }
 
     // MainWindowHandler
     void OnPrivateMessage(uint32_t message, uint32_t word) override;
@@ -194,6 +204,8 @@ signals:
     void firmwareUpdateRequested();
     // The window was shown by Open (tests count these).
     void opened();
+    // A short notice appeared in the window.
+    void noticeShown(const QString& text);
     // The keyboard went away: windows that edit its configuration close.
     void editorsCloseRequested();
     // The program is asked to end; a window that must stay open sets *refused.
@@ -229,6 +241,30 @@ private:
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
+    // The window at a scale that fits the screen, and kept on it (main_window_screen.cpp).
+    QRect AvailableArea() const;
+    void FitToScreen();
+    void ScaleControlTexts();
+    void KeepOnScreen();
+    // Focus, Tab order, Enter and accessible texts (main_window_access.cpp).
+    void SetUpKeyboardAccess();
+    void ApplyAccessibleTexts(int languageIndex);
+    // Enter on a focused button other than Apply and OK clicks it; true when it was taken.
+    bool EnterOnFocusedButton(QKeyEvent* event);
+    // The connection state and the notice (main_window_outcomes.cpp).
+    void CreateStatusWidgets();
+    void ShowConnection(bool connected);
+    // True when the keyboard is connected; otherwise tells the user that this needs it.
+    bool KeyboardReady();
+    // A short notice in the window. A failure that cannot be seen there becomes a message,
+    // unless the user has been told already (the writes to the keyboard say why they failed).
+    enum class Unseen { kMessage, kDropped };
+    void Notify(const std::string& text, TransientNotice::Kind kind,
+                Unseen unseen = Unseen::kMessage);
+    // Writes pending changes; says so with `doneKey`'s text, or that the keyboard refused.
+    void ApplyAndReport(const char* doneKey, BackupTrigger trigger);
+    // Opens the help page or a web address, and says so when it cannot.
+    void OpenPage(const std::string& pathOrUrl);
 
     MainWindowOptions options_;
     std::unique_ptr<SkinnedControls> controls_;
@@ -244,6 +280,9 @@ private:
     QMenu* trayMenu_ = nullptr;
     QTimer* trayWatch_ = nullptr;
     QPointer<CAboutDlg> about_;
+    std::unique_ptr<ConnectionBanner> connection_;
+    TransientNotice* notice_ = nullptr;
+    Veil* panelVeil_ = nullptr; // over the lighting panel while there is no keyboard
     std::string webLink_;
     std::map<int, std::string> webAddresses_; // of the web site buttons, by control id
     bool startedMinimised_ = false;           // "/Start" without a notification area

@@ -4,6 +4,7 @@
 #include "app/about_dialog.h"
 #include "app/app_icons.h"
 #include "app/companion.h"
+#include "app/connection_banner.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
@@ -46,6 +47,7 @@ void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
             OnKeyboardFound();
         break;
     case kMsgRemoved:
+        ShowConnection(false);
         CloseEditors();
         // Without a notification area a hidden window could not be found again.
         if (HasTray())
@@ -78,6 +80,7 @@ void CQelvarDlg::OnInstanceMessage(uint32_t message, uint32_t word) {
 }
 
 void CQelvarDlg::OnKeyboardFound() {
+    ShowConnection(true);
     ReloadWorkingProfile(0);
     int active = GetActiveProfile();
     MarkActiveProfile(active);
@@ -132,7 +135,10 @@ void CQelvarDlg::OnShowMessage(const std::string& textKey) {
 }
 
 void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
-    Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
+    connection_->AccessDenied(path);
+    ShowConnection(connection_->Connected());
+    if (!path.empty())
+        Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -146,6 +152,7 @@ void CQelvarDlg::Open() {
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
+    KeepOnScreen();
     raise();
     activateWindow();
     emit opened();
@@ -163,8 +170,9 @@ void CQelvarDlg::ShowBusy(bool show) {
     if (progressFrames_.empty()) {
         const QDir skins(QString::fromStdString(SkinFolder()));
         for (int n = 1; n <= kProgressPictureCount; ++n)
-            progressFrames_.emplace_back(
-                skins.filePath(QString::fromStdString(ProgressPicture(n))));
+            progressFrames_.push_back(QPixmap::fromImage(
+                ScaledPicture(QImage(skins.filePath(QString::fromStdString(ProgressPicture(n)))),
+                              controls_->Scale())));
     }
     progressFrame_ = 0;
     progress->setPixmap(progressFrames_[0]);
@@ -188,9 +196,7 @@ void CQelvarDlg::ShowBusy(bool show) {
 }
 
 void CQelvarDlg::Apply(BackupTrigger trigger) {
-    ShowBusy(true);
-    ApplyPendingChanges(trigger);
-    ShowBusy(false);
+    ApplyAndReport("MAIN_APPLY_DONE", trigger);
 }
 
 bool CQelvarDlg::ChangesPending() const {
@@ -201,17 +207,6 @@ bool CQelvarDlg::ChangesPending() const {
 void CQelvarDlg::SetChangesPending(bool pending) {
     if (CPngButton* apply = controls_ ? controls_->Button(IDC_APPLY) : nullptr)
         apply->setEnabled(pending);
-}
-
-void CQelvarDlg::ImportProfile(const std::string& path) {
-    // A refused file changes nothing, pending edits included; a loaded one replaces them.
-    ImportProfileFile(path);
-    ShowKeyAssignments();
-}
-
-void CQelvarDlg::ExportProfile(const std::string& path) {
-    if (!ExportProfileFile(path))
-        Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
 }
 
 void CQelvarDlg::FillButtonMenu(QMenu& menu) {
@@ -256,11 +251,16 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
         return services_.files->Choose(this, request);
     };
     switch (commandId) {
+    // Without a keyboard there is nothing to import to or export from: no file is asked for.
     case ID_IMPORT:
+        if (!KeyboardReady())
+            break;
         if (auto file = choose(FileChooserMode::kOpen, "MENU_1", std::string()))
             ImportProfile(*file);
         break;
     case ID_EXPORT:
+        if (!KeyboardReady())
+            break;
         if (auto file = choose(FileChooserMode::kSave, "MENU_2", "profile.fwc"))
             ExportProfile(*file);
         break;
@@ -288,7 +288,7 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
 }
 
 void CQelvarDlg::ShowHelp() {
-    OpenDocument(GetProgramPaths().helpFolder + "index.html");
+    OpenPage(GetProgramPaths().helpFolder + "index.html");
 }
 
 void CQelvarDlg::CloseEditors() {
@@ -354,7 +354,11 @@ void CQelvarDlg::FinishShutdown() {
 // ---- Window behaviour ------------------------------------------------------------------------
 
 void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc do nothing: the window closes only through its buttons.
+    if (EnterOnFocusedButton(event)) {
+        event->accept();
+        return;
+    }
+    // Otherwise Enter and Esc do nothing: the window closes only through its buttons.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Escape) {
         event->accept();

@@ -1,6 +1,7 @@
 #include "skin/base_dialog.h"
 
 #include "skin/outline_region.h"
+#include "skin/picture_set.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -57,8 +58,12 @@ bool CBaseDialog::LoadSkin() {
             ok = false;
         }
     if (ok) {
-        background_ = QPixmap::fromImage(backgroundPicture);
-        mask_ = maskPicture;
+        drawnSize_ = backgroundPicture.size();
+        background_ = QPixmap::fromImage(ScaledPicture(backgroundPicture, skinScale_));
+        // The outline keeps hard edges: no blending of the mask's inside and outside colours.
+        mask_ = skinScale_ == 1.0 ? maskPicture
+                                  : maskPicture.scaled(background_.size(), Qt::IgnoreAspectRatio,
+                                                       Qt::FastTransformation);
         // The dialog keeps its top-left corner and takes the background's size.
         setFixedSize(background_.size());
         outline_ = BuildOutlineRegion(mask_, qRgb(255, 255, 255), 0);

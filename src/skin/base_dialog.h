@@ -43,6 +43,15 @@ public:
     // shown (exec() then returns Rejected at once).
     virtual bool OnInitDialog();
 
+    // The scale at which the skin is shown (1: as drawn). A dialog that does not fit the
+    // screen is laid out smaller; the background and the outline are scaled from the next
+    // loading of the skin on, the controls by their owner (SkinnedControls::SetScale).
+    void SetSkinScale(double scale) { skinScale_ = scale; }
+    double SkinScale() const { return skinScale_; }
+    // The size of the background picture as drawn, whatever the scale (empty before the skin
+    // was loaded).
+    const QSize& DrawnSize() const { return drawnSize_; }
+
     // The skin's pictures: both are released on accept or reject, and on destruction.
     const QPixmap& Background() const { return background_; }
     const QImage& MaskPicture() const { return mask_; }
@@ -75,6 +84,8 @@ private:
     const std::string skinFile_;
     const std::string skinFolder_;
     CIniFile ini_;
+    double skinScale_ = 1.0;
+    QSize drawnSize_;
     std::string missingPicture_;
     bool loading_ = false;
     bool preparedForShowing_ = false;

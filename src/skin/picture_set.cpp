@@ -16,13 +16,22 @@ QSize SurfaceSize(const QSize& clientSize) {
 
 } // namespace
 
-void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
+QImage ScaledPicture(const QImage& picture, double scale) {
+    if (scale == 1.0 || picture.isNull())
+        return picture;
+    const QSize size(qMax(1, qRound(picture.width() * scale)),
+                     qMax(1, qRound(picture.height() * scale)));
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void PictureSet::Build(const QImage& original, const QSize& clientSize, double scale) {
     QSize size = SurfaceSize(clientSize);
     surface_ = QPixmap(size);
     surface_.fill(kMissingPictureColour);
-    hasPicture_ = !picture.isNull();
+    hasPicture_ = !original.isNull();
     if (!hasPicture_)
         return;
+    const QImage picture = ScaledPicture(original, scale);
     // Unscaled, from the top-left corner, into a square of the surface's width.
     int side = size.width();
     QRect source = QRect(0, 0, side, side) & picture.rect();
@@ -30,12 +39,12 @@ void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
     painter.drawImage(source.topLeft(), picture, source);
 }
 
-bool PictureSet::Load(const QString& file, const QSize& clientSize) {
+bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale) {
     QImage picture(file);
     if (picture.isNull())
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
                      file.toLocal8Bit().constData());
-    Build(picture, clientSize);
+    Build(picture, clientSize, scale);
     return hasPicture_;
 }
 

@@ -13,6 +13,9 @@ namespace qelvar {
 // What a set shows when its picture cannot be read.
 inline const QColor kMissingPictureColour{0x20, 0x22, 0x26};
 
+// A skin picture at a dialog's scale: smoothly scaled, the same picture at scale 1.
+QImage ScaledPicture(const QImage& picture, double scale);
+
 class PictureSet {
 public:
     PictureSet() = default;
@@ -21,11 +24,13 @@ public:
     // the surface is the client area enlarged by 100 pixels in width and in height, and the
     // picture is drawn unscaled from its top-left corner, clipped to a square whose side is
     // the surface width. A file that cannot be read or decoded gives a surface of one colour;
-    // the result then reports false and the error is written to stderr.
-    bool Load(const QString& file, const QSize& clientSize);
+    // the result then reports false and the error is written to stderr. A dialog laid out at
+    // another scale than 1 passes it: the picture is scaled smoothly before it is drawn (the
+    // client size is the scaled one already).
+    bool Load(const QString& file, const QSize& clientSize, double scale = 1.0);
 
     // The same from a picture already in memory.
-    void Build(const QImage& picture, const QSize& clientSize);
+    void Build(const QImage& picture, const QSize& clientSize, double scale = 1.0);
 
     const QPixmap& Surface() const { return surface_; }
     bool HasPicture() const { return hasPicture_; }

@@ -5,6 +5,7 @@
 #include "skin/colour_popup.h"
 #include "skin/layout_readers.h"
 #include "skin/skin_color_button.h"
+#include "skin/transient_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ const PictureSet& SkinnedControls::Pictures(const std::string& file) {
         PictureSet set;
         const QString path =
             QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file));
-        if (!set.Load(path, clientSize_))
+        if (!set.Load(path, clientSize_, scale_))
             missingPictures_.push_back(path.toStdString());
         it = pictures_.emplace(file, std::move(set)).first;
     }
@@ -73,6 +74,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         return new QPushButton(parent);
     case ControlKind::Gauge:
         return new QProgressBar(parent);
+    case ControlKind::Notice:
+        return new TransientNotice(parent);
     }
     return new QWidget(parent);
 }
@@ -88,14 +91,16 @@ void SkinnedControls::Build(const QSize& clientSize) {
         ids_.push_back(e.controlId);
         if (e.reader == LayoutReader::ImageButton) {
             if (auto* b = qobject_cast<CPngButton*>(w))
-                LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e));
+                LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e), scale_);
         } else if (e.reader == LayoutReader::Position) {
-            w->resize(kPositionOnlyControlSize.width, kPositionOnlyControlSize.height);
-            LayoutPosition(*w, skinFile_, kLayoutSection, e.key);
+            const LayoutKey slot = ScaleLayoutKey(
+                {0, 0, kPositionOnlyControlSize.width, kPositionOnlyControlSize.height}, scale_);
+            w->resize(slot.w, slot.h);
+            LayoutPosition(*w, skinFile_, kLayoutSection, e.key, scale_);
         } else {
-            LayoutControl(*w, skinFile_, kLayoutSection, e.key);
+            LayoutControl(*w, skinFile_, kLayoutSection, e.key, scale_);
         }
-        w->setVisible(!e.alwaysHidden);
+        w->setVisible(!e.alwaysHidden && e.kind != ControlKind::Notice);
     }
 }
 
@@ -118,14 +123,14 @@ void SkinnedControls::Place(int id, const std::string& key) {
     QWidget* w = Widget(id);
     if (!w)
         return;
-    LayoutControl(*w, skinFile_, kLayoutSection, key);
+    LayoutControl(*w, skinFile_, kLayoutSection, key, scale_);
     // A control that a part of the dialog has taken over is placed in that part's coordinates.
     if (QWidget* holder = w->parentWidget(); holder && holder != &dialog_)
         w->move(w->pos() - holder->mapTo(&dialog_, QPoint(0, 0)));
 }
 
 LayoutKey SkinnedControls::Geometry(const std::string& key) const {
-    return ReadLayoutKey(skinFile_, kLayoutSection, key);
+    return ScaleLayoutKey(ReadLayoutKey(skinFile_, kLayoutSection, key), scale_);
 }
 
 } // namespace qelvar

@@ -6,6 +6,7 @@
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
 #include "platform/language_texts.h"
+#include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "support/temp_dir.h"
@@ -197,6 +198,7 @@ TEST_F(MainWindowTest, AnImportTheKeyboardDidNotTakeIsToldAndApplyStaysAvailable
     // A block of the write, after the backup's reads (three key maps of seven chunks, the
     // macro area's header and the area).
     keyboard_->RejectCommand(3 * 7 + 2 + 3);
+    prompts_->answers.push_back(true); // import, replacing the keyboard's profiles
     window_->ImportProfile(dir.File("in.fwc"));
     ASSERT_FALSE(prompts_->messages.empty());
     EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_WRITE_FAILED"));
@@ -296,6 +298,7 @@ protected:
         MainWindowOptions options;
         options.trayAvailable = false;
         options.announceMissingTray = false;
+        options.availableArea = test::kRoomyScreen;
         window_ = std::make_unique<CQelvarDlg>(options);
         QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
         ASSERT_TRUE(window_->OnInitDialog());
