@@ -176,6 +176,7 @@ void LightingPanel::ConnectControls() {
         if (!slider)
             continue;
         slider->AttachPicture(pictures_[LevelPicture(0)]);
+        slider->SetScale(skinControls_ ? skinControls_->Scale() : 1.0);
         slider->SetRange(0, kSliderMax);
         slider->SetPageSize(kSliderPage);
         connect(slider, &CBitmapSlider::valueReported, this, [this](int control, int position) {
