@@ -93,7 +93,7 @@ void CQelvar_DlgProfile::ShowRows(int selectRow) {
     const auto& rows = rows_.Rows();
     for (int r = 0; r < rows_.Count(); ++r) {
         const ProfileRow& row = rows[size_t(r)];
-        auto* item = new QTreeWidgetItem(list, {QString(), QString::fromStdString(row.title),
+        auto* item = new QTreeWidgetItem(list, {QString(), QString::fromStdString(row.name),
                                                 QString::fromStdString(row.folder)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, r == rows_.CheckedRow() ? Qt::Checked : Qt::Unchecked);

@@ -98,9 +98,7 @@ TEST_F(MainWindowTest, KeyTooltipFollowsTheAssignment) {
     }
     window_->ShowKeyAssignments();
     EXPECT_TRUE(a->IsSelected());
-    EXPECT_EQ(a->TooltipText().toStdString(), KeyName(0x01E) + GetText("KEY_PROMPT_SET") +
-                                                  GetText("KEY_PROMPT_MEDIA") + KeyName(0x120) +
-                                                  ")");
+    EXPECT_EQ(a->TooltipText().toStdString(), "A - Mute (media)");
 }
 
 TEST_F(MainWindowTest, RestoreDefaultsAsksAndOnlyYesClearsAndApplies) {
