@@ -11,6 +11,7 @@
 #include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
 
+#include <map>
 #include <ostream>
 
 namespace qelvar::ctl {
@@ -182,12 +183,21 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
         if (!any)
             out << "  (every key does what it says on it)\n";
     }
+    // A full file holds 400000 actions of a few hundred keys: each key's name is looked up once.
+    const int language = GetLanguageIndex();
+    std::map<uint16_t, std::string> names;
+    auto nameOf = [&](uint16_t code) -> const std::string& {
+        auto it = names.find(code);
+        if (it == names.end())
+            it = names.emplace(code, Printable(NameOr(KeyName(code, language), code))).first;
+        return it->second;
+    };
     for (const auto& m : image.macros) {
         out << "macro " << m.id << " \"" << Printable(m.NameUtf8()) << "\", played "
             << int(m.cycles) << " time(s), " << m.actions.size() << " action(s):";
         for (const auto& a : m.actions)
-            out << " " << Printable(NameOr(KeyName(a.keyCode), a.keyCode))
-                << (a.state == kActionPress ? "↓" : "↑") << " " << a.delay << "ms";
+            out << " " << nameOf(a.keyCode) << (a.state == kActionPress ? "↓" : "↑") << " "
+                << a.delay << "ms";
         out << "\n";
     }
 }
