@@ -174,8 +174,16 @@ void CQelvarDlg::ApplyLanguage(int index) {
     }
     if (tray_)
         tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
-    ShowKeyAssignments();
+    if (keysShown_)
+        ShowKeyAssignments();
     RebuildProfileMenu();
+}
+
+void CQelvarDlg::showEvent(QShowEvent* event) {
+    // Shown before any keyboard arrived: the keys show the empty profile.
+    if (!keysShown_)
+        ShowKeyAssignments();
+    CBaseDialog::showEvent(event);
 }
 
 void CQelvarDlg::SetColourChooser(ColourChooser* chooser) {
