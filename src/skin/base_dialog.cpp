@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -116,11 +117,13 @@ void CBaseDialog::reject() {
     QDialog::reject();
 }
 
-void CBaseDialog::paintEvent(QPaintEvent*) {
+void CBaseDialog::paintEvent(QPaintEvent* event) {
     if (background_.isNull())
         return;
+    // Only what needs painting: a blinking cursor asks for a few pixels, not the window.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    for (const QRect& r : event->region())
+        painter.drawPixmap(r, background_, r);
 }
 
 void CBaseDialog::mousePressEvent(QMouseEvent* event) {
