@@ -127,7 +127,8 @@ int RunRemap(Context& ctx) {
 
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     ProfileImage& image = TheProfileImage();
-    if (!ReadDeviceConfiguration(image))
+    // Only the key map written is read; the macros are written back with it.
+    if (!ReadDeviceProfile(image, int(profile)))
         return Fail(ctx, "no answer: the keyboard's configuration could not be read");
     if (target.type == ASSIGN_MACRO) {
         bool found = false;
@@ -146,7 +147,7 @@ int RunRemap(Context& ctx) {
     a.value = target.value;
     a.aux = ExtraKeyAux(slot);
     const int toldBefore = ctx.told;
-    if (!CopyToTransferImage(profile == active ? 0 : 1))
+    if (!CopyProfileToTransferImage(int(profile)))
         return FailUnlessTold(ctx, toldBefore,
                               "write failed: the keyboard did not take the new key map");
     *ctx.out << KeyDescription(key.keyCode, key.extraKey, a, image.macros) << "\n";

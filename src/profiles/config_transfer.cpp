@@ -25,6 +25,11 @@ void ShowText(const char* key, bool topmost = false) {
     Prompts().ShowMessage(GetText(key), topmost);
 }
 
+// Which key maps a write carries beside the macro area.
+enum class MapsToWrite { kActive, kAll, kOne };
+// Writes the macro area and those key maps from the transfer image in one begin/end frame.
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile = -1);
+
 // Reads the macro area: its header, then the whole area when the header carries the marker.
 // The size the header claims is held to what the keyboard can store.
 bool ReadMacros(std::vector<MacroRecord>& macros) {
@@ -55,10 +60,11 @@ bool MacroReferencesFlag() {
     return g_macroReferences;
 }
 
-bool ReadDeviceConfiguration(ProfileImage& out) {
-    int active = GetActiveProfile();
-    if (active < 0 || active > 3)
-        return false;
+namespace {
+
+// Reads the macro area and the key maps of `profiles` into an image whose other tables stay
+// at their defaults.
+bool ReadProfiles(ProfileImage& out, const std::vector<int>& profiles) {
     const size_t keyCount = size_t(Device().keyCount.load());
     const size_t mapSize = size_t(Device().keyMapSize.load());
     if (mapSize == 0 || mapSize > kMaxKeyMapSize || keyCount * 3 > mapSize)
@@ -67,10 +73,10 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
     const FactoryKeyMap factory = ConnectedFactoryKeyMap();
     if (factory.size != mapSize)
         return false;
-    std::vector<uint8_t> maps[kProfileCount];
-    for (size_t p = 0; p < kProfileCount; ++p) {
-        maps[p].assign(kMaxKeyMapSize, 0);
-        if (ReadKeyMap(maps[p].data(), int(p)) != RESULT_OK)
+    std::vector<std::vector<uint8_t>> maps(profiles.size());
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        maps[i].assign(kMaxKeyMapSize, 0);
+        if (ReadKeyMap(maps[i].data(), profiles[i]) != RESULT_OK)
             return false;
     }
     std::vector<MacroRecord> macros;
@@ -78,10 +84,25 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
         return false;
     out.MakeEmpty();
     out.tables[3] = KeyTable{};
-    for (size_t p = 0; p < kProfileCount; ++p)
-        DecodeKeyMap(maps[p].data(), factory.data(), keyCount, out.tables[p]);
+    for (size_t i = 0; i < profiles.size(); ++i)
+        DecodeKeyMap(maps[i].data(), factory.data(), keyCount, out.tables[size_t(profiles[i])]);
     out.macros = std::move(macros);
     return true;
+}
+
+} // namespace
+
+bool ReadDeviceConfiguration(ProfileImage& out) {
+    int active = GetActiveProfile();
+    if (active < 0 || active > 3)
+        return false;
+    return ReadProfiles(out, {0, 1, 2});
+}
+
+bool ReadDeviceProfile(ProfileImage& out, int profile) {
+    if (profile < 0 || profile >= int(kProfileCount))
+        return false;
+    return ReadProfiles(out, {profile});
 }
 
 int ExportDeviceProfiles(const std::string& path) {
@@ -114,11 +135,35 @@ bool CopyToTransferImage(int allProfiles) {
     return WriteConfiguration(allProfiles);
 }
 
-bool WriteConfiguration(int allProfiles) {
+bool CopyProfileToTransferImage(int profile) {
+    std::lock_guard<std::recursive_mutex> config(ConfigurationLock());
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
-    const ProfileImage& image = TheTransferImage();
+    PackTexts(TheProfileImage());
+    TheTransferImage() = TheProfileImage();
+    return WriteProfileConfiguration(profile);
+}
+
+bool WriteConfiguration(int allProfiles) {
     if (g_macroReferences)
         allProfiles = 1;
+    return WriteKeyMapsAndMacros(allProfiles ? MapsToWrite::kAll : MapsToWrite::kActive);
+}
+
+bool WriteProfileConfiguration(int profile) {
+    if (profile < 0 || profile >= int(kProfileCount))
+        return false;
+    // The other profiles' maps were not written: a pending need to rewrite them stays.
+    const bool references = g_macroReferences;
+    const bool written = WriteKeyMapsAndMacros(MapsToWrite::kOne, profile);
+    g_macroReferences = references;
+    return written;
+}
+
+namespace {
+
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile) {
+    std::lock_guard<std::recursive_mutex> transfer(TransferLock());
+    const ProfileImage& image = TheTransferImage();
 
     // Every key map is written relative to the factory map: without the connected model's,
     // the maps sent would disable every key.
@@ -144,10 +189,10 @@ bool WriteConfiguration(int allProfiles) {
     if (area.empty())
         return false;
 
-    std::vector<int> profiles;
-    if (allProfiles) {
+    std::vector<int> profiles = {profile};
+    if (which == MapsToWrite::kAll) {
         profiles = {0, 1, 2};
-    } else {
+    } else if (which == MapsToWrite::kActive) {
         int active = GetActiveProfile();
         if (active < 0 || active > 2)
             return failed();
@@ -177,6 +222,8 @@ bool WriteConfiguration(int allProfiles) {
     g_macroReferences = false;
     return true;
 }
+
+} // namespace
 
 bool ApplyPendingChanges() {
     if (!View().ChangesPending())

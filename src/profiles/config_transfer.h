@@ -12,6 +12,9 @@ namespace qelvar {
 // Reads the three key maps and the macro area into an image (texts empty, table 3 cleared).
 // False when the active profile is unknown or any read fails.
 bool ReadDeviceConfiguration(ProfileImage& out);
+// The macro area and the key map of `profile` alone (the other tables at their defaults): what
+// a change of one profile's keys needs. False when any read fails.
+bool ReadDeviceProfile(ProfileImage& out, int profile);
 // ReadDeviceConfiguration written as a profile file. 1 or 0.
 int ExportDeviceProfiles(const std::string& path);
 // Rebuilds the working file and the profile image from the keyboard (the empty default when
@@ -26,6 +29,12 @@ bool CopyToTransferImage(int allProfiles);
 // Fails, without sending, when the macros do not fit even without names or the active profile
 // is unknown; fails when any block is not written. Callers hold the transfer lock.
 bool WriteConfiguration(int allProfiles);
+
+// The same for one profile: fills the transfer image from the profile image and writes the
+// macro area and the key map of `profile` alone, whatever the macro-references flag says (it
+// stays as it was, the other maps not being written).
+bool CopyProfileToTransferImage(int profile);
+bool WriteProfileConfiguration(int profile);
 
 // Set when a macro that keys still use is being deleted, and when an import did not reach the
 // keyboard; the next write then covers all three profiles.
