@@ -1,0 +1,320 @@
+// Start-up and idle cost of the desktop program beside a minimal Qt Widgets program
+// (bench_minimal_qt), both started here in the same run on the offscreen platform, the desktop
+// program against the virtual keyboard:
+// - time from starting the process to its first painted window (Qt's own painting log names
+//   the first flush of a window's backing store, the same way in both programs), and resident
+//   memory 5 s after the start, as medians of alternating runs;
+// - CPU time and wake-ups (context switches of all threads) over a quiet period, with the
+//   window shown and hidden, read from /proc.
+//
+//   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH] [--minimal PATH]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr auto kMemoryAfter = std::chrono::seconds(5);
+constexpr auto kPaintTimeout = std::chrono::seconds(20);
+// Time the programs get after starting before the quiet period is measured.
+constexpr auto kSettle = std::chrono::seconds(3);
+
+// Private configuration, data and runtime folders for one program, removed at the end.
+struct Sandbox {
+    fs::path root;
+    Sandbox() {
+        std::string pattern = (fs::temp_directory_path() / "qelvar-startup-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            root = pattern;
+        for (const char* sub : {"config", "data", "runtime"})
+            fs::create_directories(root / sub);
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+    }
+    ~Sandbox() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+struct Child {
+    pid_t pid = -1;
+    int err = -1; // the child's standard error
+    Clock::time_point started;
+};
+
+Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPaints) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        size_t eq = kv.find('=');
+        if (eq != std::string::npos)
+            env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    env["XDG_CONFIG_HOME"] = (box.root / "config").string();
+    env["XDG_DATA_HOME"] = (box.root / "data").string();
+    env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
+    env["QT_FORCE_STDERR_LOGGING"] = "1";
+    if (logPaints)
+        env["QT_LOGGING_RULES"] = "qt.widgets.painting=true";
+    else
+        env.erase("QT_LOGGING_RULES");
+    std::vector<std::string> envText;
+    for (const auto& [k, v] : env)
+        envText.push_back(k + "=" + v);
+    std::vector<char*> envp, argv;
+    for (auto& s : envText)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argsCopy = args;
+    for (auto& s : argsCopy)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    Child child;
+    child.started = Clock::now();
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    child.err = fds[0];
+    return child;
+}
+
+// Reads the child's standard error until `deadline`, or until a line holds `wanted` (when
+// given); the time that line arrived.
+std::optional<Clock::time_point> Drain(Child& child, Clock::time_point deadline,
+                                       const char* wanted = nullptr) {
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        pollfd p{child.err, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0)
+            continue;
+        ssize_t n = ::read(child.err, buf, sizeof buf);
+        if (n <= 0) {
+            // The program ended (or closed its standard error): wait out the time.
+            std::this_thread::sleep_until(deadline);
+            return std::nullopt;
+        }
+        if (!wanted)
+            continue;
+        const auto at = Clock::now();
+        pending.append(buf, size_t(n));
+        if (pending.find(wanted) != std::string::npos)
+            return at;
+        if (pending.size() > 1 << 16)
+            pending.erase(0, pending.size() - 256);
+    }
+}
+
+void Stop(Child& child) {
+    if (child.pid > 0) {
+        ::kill(child.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+    }
+    if (child.err >= 0)
+        ::close(child.err);
+    child = Child{};
+}
+
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return NAN;
+}
+
+// CPU time (ns) and context switches of every thread, by thread id.
+struct ThreadUsage {
+    std::string name;
+    uint64_t cpuNs = 0;
+    uint64_t switches = 0;
+};
+std::map<std::string, ThreadUsage> Usage(pid_t pid) {
+    std::map<std::string, ThreadUsage> out;
+    std::error_code ec;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        ThreadUsage u;
+        std::ifstream(task.path() / "comm") >> u.name;
+        std::ifstream(task.path() / "schedstat") >> u.cpuNs;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                u.switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+        out[task.path().filename().string()] = u;
+    }
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Program {
+    const char* label;
+    std::vector<std::string> args;       // window shown
+    std::vector<std::string> hiddenArgs; // window hidden
+    std::vector<double> paintMs, residentMb;
+};
+
+struct Idle {
+    double cpuPercent = NAN, wakeupsPerSecond = NAN;
+    struct Thread {
+        std::string name;
+        double wakeupsPerSecond, cpuPercent;
+    };
+    std::vector<Thread> busiest; // the threads that woke, most often first
+};
+
+Idle MeasureIdle(const std::vector<std::string>& args, std::chrono::seconds period) {
+    Sandbox box;
+    Child child = Spawn(args, box, false);
+    Idle idle;
+    if (child.pid < 0)
+        return idle;
+    Drain(child, child.started + kSettle);
+    const auto before = Usage(child.pid);
+    const auto from = Clock::now();
+    Drain(child, from + period);
+    const auto after = Usage(child.pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    Stop(child);
+    uint64_t cpu = 0, switches = 0;
+    for (const auto& [tid, u] : after) {
+        auto it = before.find(tid);
+        const ThreadUsage base = it == before.end() ? ThreadUsage{} : it->second;
+        cpu += u.cpuNs - base.cpuNs;
+        switches += u.switches - base.switches;
+        if (u.switches > base.switches)
+            idle.busiest.push_back({u.name, double(u.switches - base.switches) / seconds,
+                                    100.0 * double(u.cpuNs - base.cpuNs) / 1e9 / seconds});
+    }
+    std::sort(idle.busiest.begin(), idle.busiest.end(),
+              [](const auto& a, const auto& b) { return a.wakeupsPerSecond > b.wakeupsPerSecond; });
+    idle.cpuPercent = 100.0 * double(cpu) / 1e9 / seconds;
+    idle.wakeupsPerSecond = double(switches) / seconds;
+    return idle;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    int idleSeconds = 10;
+    bool threads = false;
+    fs::path self = fs::canonical("/proc/self/exe");
+    std::string program = QELVAR_PROGRAM_DIR "/qelvar";
+    std::string minimal = (self.parent_path() / "bench_minimal_qt").string();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--idle-seconds" && i + 1 < argc)
+            idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--threads")
+            threads = true;
+        else if (a == "--program" && i + 1 < argc)
+            program = argv[++i];
+        else if (a == "--minimal" && i + 1 < argc)
+            minimal = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle-seconds S] [--threads] "
+                                 "[--program PATH] [--minimal PATH]\n");
+            return 2;
+        }
+    }
+    Program reference{"minimal Qt program", {minimal}, {minimal, "--hidden"}, {}, {}};
+    Program desktop{
+        "qelvar --virtual", {program, "--virtual"}, {program, "--virtual", "/Start"}, {}, {}};
+    std::printf("%s\n%s\n", minimal.c_str(), program.c_str());
+
+    for (int r = 0; r < runs; ++r) {
+        // Alternating, so that a change in the machine's load touches both alike.
+        for (Program* p : r % 2 ? std::vector<Program*>{&desktop, &reference}
+                                : std::vector<Program*>{&reference, &desktop}) {
+            Sandbox box;
+            Child child = Spawn(p->args, box, true);
+            if (child.pid < 0) {
+                std::fprintf(stderr, "cannot start %s\n", p->args[0].c_str());
+                return 1;
+            }
+            auto painted = Drain(child, child.started + kPaintTimeout, "Flushing");
+            if (painted)
+                p->paintMs.push_back(
+                    std::chrono::duration<double, std::milli>(*painted - child.started).count());
+            Drain(child, child.started + kMemoryAfter);
+            p->residentMb.push_back(ResidentMb(child.pid));
+            Stop(child);
+        }
+    }
+    const double paintRatio = Median(desktop.paintMs) / Median(reference.paintMs);
+    const double memoryRatio = Median(desktop.residentMb) / Median(reference.residentMb);
+    std::printf("\nstart-up, medians of %d alternating runs     %12s %12s %8s\n", runs, "minimal",
+                "qelvar", "ratio");
+    std::printf("  start to first painted window (ms)        %12.0f %12.0f %8.2f\n",
+                Median(reference.paintMs), Median(desktop.paintMs), paintRatio);
+    std::printf("  resident memory after %2lld s (MB)          %12.1f %12.1f %8.2f\n",
+                (long long)kMemoryAfter.count(), Median(reference.residentMb),
+                Median(desktop.residentMb), memoryRatio);
+
+    std::printf("\nidle over %d s (after %lld s)               CPU %% of a core   wake-ups/s\n",
+                idleSeconds, (long long)kSettle.count());
+    for (bool hidden : {false, true}) {
+        for (Program* p : {&reference, &desktop}) {
+            Idle idle =
+                MeasureIdle(hidden ? p->hiddenArgs : p->args, std::chrono::seconds(idleSeconds));
+            std::printf("  %-20s window %-6s          %10.3f %12.1f\n", p->label,
+                        hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond);
+            if (threads)
+                for (const auto& t : idle.busiest)
+                    std::printf("      thread %-16s %10.3f %12.1f\n", t.name.c_str(), t.cpuPercent,
+                                t.wakeupsPerSecond);
+        }
+    }
+    return 0;
+}
