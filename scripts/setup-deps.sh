@@ -6,9 +6,13 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libhidapi-dev libsimpleini-dev
+    qt6-base-dev qt6-svg-dev libhidapi-dev libsimpleini-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    # native file choosers on GNOME-like desktops and through the desktop portal
+    qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
+    # checks of the installed launcher and software-centre files; the Debian package
+    desktop-file-utils appstream dpkg-dev file
     "$@"
 )
 

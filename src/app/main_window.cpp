@@ -11,9 +11,11 @@
 #include "editors/update_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
+#include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "platform/text_format.h"
 #include "platform/user_prompts.h"
 #include "profiles/profile_file.h"
 #include "skin/caption_style.h"
@@ -25,6 +27,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace qelvar {
 namespace {
@@ -32,6 +35,18 @@ namespace {
 // Remembers that the user has been told the desktop has no notification area.
 constexpr const char* kNoTrayNoticeValue = "NoTrayNotice";
 constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
+
+// The web site buttons with the key of section SCREEN of the main skin file that holds the
+// address of each, and its default; a button without an address is hidden. (The logo opens
+// the web link address and is always shown.)
+struct WebButton {
+    int id;
+    const char* screenKey;
+    const char* defaultAddress;
+};
+constexpr WebButton kWebButtons[] = {{IDC_SITE, kScreenLinkKey, kDefaultWebLink},
+                                     {IDC_SOCIAL1, kScreenSocialLinkKeys[0], ""},
+                                     {IDC_SOCIAL2, kScreenSocialLinkKeys[1], ""}};
 
 } // namespace
 
@@ -86,25 +101,41 @@ bool CQelvarDlg::OnInitDialog() {
     }
 
     CreateEmptyProfile(std::string(), 0, true);
+    ReadWebAddresses();
     LayOut();
     if (!controls_->AllPicturesLoaded())
         return false; // the reason has been written to stderr
     SetChangesPending(false);
 
-    webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);
     EnsureUserDataFolder();
 
     setWindowTitle(QString::fromStdString(GetText("MAIN_CAPTION")));
-    CreateTray();
+    CreateTrayMenu();
+    if (options_.trayAvailable)
+        CreateTrayIcon();
     ApplyLanguage(GetLanguageIndex());
-    if (options_.trayAvailable) {
+    if (HasTray()) {
         contact_->Post(kMsgInit, kWordInit); // the window starts in the notification area
     } else {
-        // Without a notification area a hidden window could not be found again.
-        if (!options_.startHidden)
-            QMetaObject::invokeMethod(
-                this, [this] { Open(); }, Qt::QueuedConnection);
-        if (options_.announceMissingTray &&
+        // Without a notification area a hidden window could not be found again: the window
+        // stays in the task bar, minimised when started hidden, until a notification area
+        // appears.
+        startedMinimised_ = options_.startHidden;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!startedMinimised_) {
+                    Open();
+                    return;
+                }
+                // Shown first and minimised once it is on the screen: not every window
+                // manager, and no Wayland compositor, starts a window minimised.
+                minimiseWhenShown_ = true;
+                show();
+            },
+            Qt::QueuedConnection);
+        WatchForTray();
+        if (options_.announceMissingTray && !options_.startHidden &&
             GetProfileString(kProfilesSection, kNoTrayNoticeValue, "0") != "1") {
             WriteProfileString(kProfilesSection, kNoTrayNoticeValue, "1");
             QMetaObject::invokeMethod(
@@ -202,7 +233,13 @@ void CQelvarDlg::RebuildProfileMenu() {
     }
 }
 
-void CQelvarDlg::CreateTray() {
+void CQelvarDlg::ReadWebAddresses() {
+    webLink_ = ReadIniString(SkinFile(), "SCREEN", kScreenLinkKey, kDefaultWebLink);
+    for (const WebButton& b : kWebButtons)
+        webAddresses_[b.id] = ReadIniString(SkinFile(), "SCREEN", b.screenKey, b.defaultAddress);
+}
+
+void CQelvarDlg::CreateTrayMenu() {
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName("TrayMenu");
     QAction* open = trayMenu_->addAction(QString());
@@ -213,10 +250,12 @@ void CQelvarDlg::CreateTray() {
     connect(trayMenu_->addAction(QString()), &QAction::triggered, this, &CQelvarDlg::ShowAbout);
     connect(trayMenu_->addAction(QString()), &QAction::triggered, this,
             &CQelvarDlg::ShutdownApplication);
-    if (!options_.trayAvailable)
-        return;
-    tray_ = new QSystemTrayIcon(AppIcon(kIconNoKeyboard), this);
+}
+
+void CQelvarDlg::CreateTrayIcon() {
+    tray_ = new QSystemTrayIcon(AppIcon(trayState_.Shown()), this);
     tray_->setContextMenu(trayMenu_);
+    tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC")));
     // Some notification areas report a click, others a double-click: either opens the window,
     // and the double-click that follows a click is not a second request.
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -229,6 +268,38 @@ void CQelvarDlg::CreateTray() {
         Open();
     });
     tray_->show();
+}
+
+void CQelvarDlg::WatchForTray() {
+    // Started at log-in, the program may be up before the panel with the notification area:
+    // keep asking, and move into the notification area once there is one.
+    const std::function<bool()> probe =
+        options_.trayProbe ? options_.trayProbe
+                           : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable);
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(options_.trayProbeIntervalMs);
+    connect(trayWatch_, &QTimer::timeout, this, [this, probe] {
+        if (shutdownDone_ || !probe())
+            return;
+        trayWatch_->stop();
+        CreateTrayIcon();
+        // A window that was only minimised because it had nowhere else to start goes where a
+        // start at log-in puts it.
+        if (startedMinimised_ && (isMinimized() || minimiseWhenShown_)) {
+            minimiseWhenShown_ = false;
+            hide();
+            // Opened from there, it comes back where it was, not placed anew.
+            setAttribute(Qt::WA_Moved, true);
+        }
+        startedMinimised_ = false;
+    });
+    trayWatch_->start();
+}
+
+void CQelvarDlg::SetStartAtLogIn(bool enabled) {
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    if (!SetAutostart(enabled, program))
+        Prompts().ShowMessage(FormatText(GetText("MAIN_AUTOSTART_ERROR"), AutostartFile()));
 }
 
 void CQelvarDlg::ShowAbout() {

@@ -18,12 +18,15 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace qelvar {
 
@@ -38,8 +41,13 @@ class SingleInstance;
 
 struct MainWindowOptions {
     bool startHidden = false; // "/Start"
-    // Whether the desktop has a notification area; without one the window stays visible.
+    // Whether the desktop has a notification area at start. Without one the window stays in
+    // the task bar (minimised with "/Start") until a notification area appears.
     bool trayAvailable = false;
+    // Asked every trayProbeIntervalMs while there is no notification area, whether one has
+    // appeared since (a panel started after the program at log-in); by default the desktop.
+    std::function<bool()> trayProbe;
+    int trayProbeIntervalMs = 2000;
     bool startDeviceThreads = true;
     // Tell the user, once, when there is no notification area to live in.
     bool announceMissingTray = true;
@@ -76,6 +84,7 @@ enum MainWindowCommand : int {
     ID_IMPORT = 32776,
     ID_EXPORT = 32777,
     ID_UPDATE = 32780,
+    ID_START_AT_LOGIN = 32781,
 };
 
 class CQelvarDlg : public CBaseDialog,
@@ -104,6 +113,11 @@ public:
     void ExportProfile(const std::string& path);
     void ShowHelp();
     void ShowAbout();
+    // "Start at log-in": writes or removes the autostart entry; says so when it cannot.
+    void SetStartAtLogIn(bool enabled);
+    // The button menu's items (each carries its command id as data), and running one.
+    void FillButtonMenu(QMenu& menu);
+    void RunMenuCommand(int commandId);
     // A key button's click: in the lighting view the panel paints the key, otherwise the key's
     // function is edited (OpenForKey).
     void KeyClicked(int buttonId);
@@ -144,6 +158,8 @@ public:
     // What the colour buttons' "other" asks (null: the standard colour dialog); kept, not owned.
     void SetColourChooser(ColourChooser* chooser);
     QSystemTrayIcon* Tray() const { return tray_; }
+    // Whether the window lives in the notification area (it has its icon there).
+    bool HasTray() const { return tray_ != nullptr; }
     Qelvar_DlgComposite& KeyDialog() { return *keyDialog_; }
     QMenu* TrayMenu() const { return trayMenu_; }
     int TrayIconShown() const { return trayState_.Shown(); }
@@ -169,6 +185,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void accept() override;
@@ -176,7 +193,10 @@ protected:
 private:
     void LayOut();
     void ConnectButtons();
-    void CreateTray();
+    void CreateTrayMenu();
+    void CreateTrayIcon();
+    void WatchForTray();
+    void ReadWebAddresses();
     void ApplyLanguage(int languageIndex);
     void ApplyFlipSetting();
     std::vector<KeyButtonSlot> KeyButtonSlots() const;
@@ -204,8 +224,12 @@ private:
     TrayIconState trayState_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
+    QTimer* trayWatch_ = nullptr;
     QPointer<CAboutDlg> about_;
     std::string webLink_;
+    std::map<int, std::string> webAddresses_; // of the web site buttons, by control id
+    bool startedMinimised_ = false;           // "/Start" without a notification area
+    bool minimiseWhenShown_ = false;          // ... and not yet minimised
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;

@@ -60,7 +60,15 @@ void CQelvarDlg::ConnectButtons() {
     on(IDC_CLOSE, [this] { ShutdownApplication(); });
     on(IDC_MENU, [this] { ShowButtonMenu(); });
     on(IDC_LINK, [this] { OpenDocument(webLink_); });
-    on(IDC_SITE, [this] { OpenDocument(webLink_); });
+    // The web site buttons open their addresses; one without an address is not shown.
+    for (const auto& [id, address] : webAddresses_) {
+        if (address.empty()) {
+            if (CPngButton* b = controls_->Button(id))
+                b->hide();
+            continue;
+        }
+        on(id, [address] { OpenDocument(address); });
+    }
 }
 
 std::vector<KeyButtonSlot> CQelvarDlg::KeyButtonSlots() const {

@@ -8,7 +8,9 @@
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "device/main_window_messages.h"
+#include "editors/file_chooser.h"
 #include "model/lighting_writer.h"
+#include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/text_format.h"
@@ -21,16 +23,15 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 
 namespace qelvar {
 namespace {
 
-constexpr const char* kProfileFilter = "(*.fwc);;(*.*)";
 constexpr int kBusyFrameMs = 50; // one progress picture after the other, as timer 1050 ticks
 
 } // namespace
@@ -45,9 +46,9 @@ void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
         break;
     case kMsgRemoved:
         CloseEditors();
-        hide();
-        if (!options_.trayAvailable)
-            show(); // nowhere else to find the window again
+        // Without a notification area a hidden window could not be found again.
+        if (HasTray())
+            hide();
         break;
     case kMsgOpen:
         if (word == kWordOpen)
@@ -80,8 +81,6 @@ void CQelvarDlg::OnKeyboardFound() {
     int active = GetActiveProfile();
     MarkActiveProfile(active);
     panel_->OnKeyboardFound(active);
-    if (!options_.trayAvailable)
-        Open();
 }
 
 void CQelvarDlg::OnKeyboardProfileChanged() {
@@ -123,7 +122,7 @@ void CQelvarDlg::OnSetTrayIcon(int mode, int icon) {
 }
 
 void CQelvarDlg::OnHideWindow() {
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
 }
 
@@ -138,10 +137,11 @@ void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
 // ---- Commands ------------------------------------------------------------------------------
 
 void CQelvarDlg::Open() {
-    if (Device().lastReportedState.load() != 1 && options_.trayAvailable) {
+    if (Device().lastReportedState.load() != 1 && HasTray()) {
         Prompts().ShowMessage(GetText("MAIN_NO_DEVICE_PROMPT"));
         return;
     }
+    startedMinimised_ = false;
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
@@ -213,27 +213,61 @@ void CQelvarDlg::ExportProfile(const std::string& path) {
         Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
 }
 
+void CQelvarDlg::FillButtonMenu(QMenu& menu) {
+    menu.setObjectName("ButtonMenu");
+    auto add = [&](int command, const char* textKey) {
+        QAction* action = menu.addAction(QString::fromStdString(GetText(textKey)));
+        action->setData(command);
+        return action;
+    };
+    add(ID_IMPORT, "MENU_1");
+    add(ID_EXPORT, "MENU_2");
+    add(ID_UPDATE, "MENU_4");
+    menu.addSeparator();
+    QAction* logIn = add(ID_START_AT_LOGIN, "MENU_AUTOSTART");
+    logIn->setCheckable(true);
+    logIn->setChecked(AutostartEnabled());
+    // Without a notification area this is the way to the about box.
+    add(ID_ABOUT, "MENU_3");
+}
+
 void CQelvarDlg::ShowButtonMenu() {
     QMenu menu(this);
-    menu.setObjectName("ButtonMenu");
-    QAction* import = menu.addAction(QString::fromStdString(GetText("MENU_1")));
-    QAction* exportAction = menu.addAction(QString::fromStdString(GetText("MENU_2")));
-    QAction* update = menu.addAction(QString::fromStdString(GetText("MENU_4")));
-    QAction* chosen = menu.exec(QCursor::pos());
-    const QString folder = QString::fromStdString(UserDataFolder());
-    if (chosen == import) {
-        QString file = QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
-        if (!file.isEmpty())
-            ImportProfile(file.toStdString());
-    } else if (chosen == exportAction) {
-        QFileDialog dialog(this, QString(), folder, kProfileFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("fwc")); // added before the overwrite question
-        dialog.selectFile(QStringLiteral("profile.fwc"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            ExportProfile(dialog.selectedFiles().front().toStdString());
-    } else if (chosen == update) {
+    FillButtonMenu(menu);
+    // The command runs once the menu has closed, so that its dialogs do not open over it.
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        RunMenuCommand(chosen->data().toInt());
+}
+
+void CQelvarDlg::RunMenuCommand(int commandId) {
+    // A chooser's title is its menu item's text, without the dots that say a dialog follows.
+    auto choose = [this](FileChooserMode mode, const char* titleKey, const std::string& name) {
+        FileChoiceRequest request = ProfileFileChoice(mode, name);
+        request.title = GetText(titleKey);
+        while (!request.title.empty() && request.title.back() == '.')
+            request.title.pop_back();
+        return services_.files->Choose(this, request);
+    };
+    switch (commandId) {
+    case ID_IMPORT:
+        if (auto file = choose(FileChooserMode::kOpen, "MENU_1", std::string()))
+            ImportProfile(*file);
+        break;
+    case ID_EXPORT:
+        if (auto file = choose(FileChooserMode::kSave, "MENU_2", "profile.fwc"))
+            ExportProfile(*file);
+        break;
+    case ID_START_AT_LOGIN:
+        SetStartAtLogIn(!AutostartEnabled());
+        break;
+    case ID_ABOUT:
+        ShowAbout();
+        break;
+    case ID_UPDATE:
         emit firmwareUpdateRequested();
+        break;
+    default:
+        break;
     }
 }
 
@@ -278,6 +312,8 @@ void CQelvarDlg::ShutdownApplication() {
     if (about_)
         about_->close();
     shutdownDone_ = true;
+    if (trayWatch_)
+        trayWatch_->stop();
     if (tray_)
         tray_->hide();
     SetChangesPending(false);
@@ -320,10 +356,24 @@ void CQelvarDlg::HideOrEnd() {
     // one, a hidden window could not be found again, so closing it ends the program.
     if (shutdownDone_)
         return;
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
     else
         ShutdownApplication();
+}
+
+void CQelvarDlg::paintEvent(QPaintEvent* event) {
+    CBaseDialog::paintEvent(event);
+    if (minimiseWhenShown_) {
+        minimiseWhenShown_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (startedMinimised_)
+                    showMinimized();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CQelvarDlg::closeEvent(QCloseEvent* event) {
@@ -339,7 +389,7 @@ void CQelvarDlg::accept() { // OK
     if (shutdownDone_)
         return;
     Apply();
-    if (options_.trayAvailable)
+    if (HasTray())
         hide();
 }
 

@@ -6,6 +6,7 @@
 #include "app/qt_user_prompts.h"
 #include "app/single_instance.h"
 #include "device/main_window_messages.h"
+#include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/product.h"
@@ -37,6 +38,8 @@ int CQelvarApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
+    // The desktop matches the windows to the launcher "qelvar.desktop" (name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("qelvar"));
     QApplication::setQuitOnLastWindowClosed(false);
     InitPaths();
     if (const std::string problem = LanguageFileProblem(); !problem.empty())
@@ -69,6 +72,7 @@ int CQelvarApp::Run(int argc, char** argv) {
     }
 
     StartCompanionProgram(GetProgramPaths().companionProgram);
+    RefreshAutostart(QCoreApplication::applicationFilePath().toStdString());
 
     QtUserPrompts prompts;
     SetUserPrompts(&prompts);

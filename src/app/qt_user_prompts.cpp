@@ -1,17 +1,12 @@
 #include "app/qt_user_prompts.h"
 
+#include "skin/standard_dialogs.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 
 namespace qelvar {
-namespace {
-
-QWidget* VisibleParent(QWidget* w) {
-    return w && w->isVisible() ? w : nullptr;
-}
-
-} // namespace
 
 QtUserPrompts::QtUserPrompts(QWidget* parentWindow) : parent_(parentWindow) {}
 
@@ -22,8 +17,10 @@ void QtUserPrompts::ShowMessage(const std::string& text, bool topmost) {
             Qt::BlockingQueuedConnection);
         return;
     }
+    // In the desktop's style, above the window that asks (see standard_dialogs.h).
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    QString::fromStdString(text), QMessageBox::Ok, VisibleParent(parent_));
+                    QString::fromStdString(text), QMessageBox::Ok);
+    AttachToOwner(box, DialogOwner(parent_));
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
@@ -37,8 +34,8 @@ bool QtUserPrompts::AskYesNo(const std::string& text) {
         return answer;
     }
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
-                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                    VisibleParent(parent_));
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No);
+    AttachToOwner(box, DialogOwner(parent_));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,6 +1,7 @@
 #include "editors/file_chooser.h"
 
 #include "platform/paths.h"
+#include "skin/standard_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,7 +14,7 @@ FileChoiceRequest ProfileFileChoice(FileChooserMode mode, const std::string& nam
     request.mode = mode;
     request.folder = UserDataFolder();
     request.name = name;
-    request.filter = kProfileFileFilter;
+    request.filter = ProfileFileFilter().toStdString();
     request.defaultSuffix = kProfileFileSuffix;
     return request;
 }
@@ -21,8 +22,10 @@ FileChoiceRequest ProfileFileChoice(FileChooserMode mode, const std::string& nam
 std::optional<std::string> QtFileChooser::Choose(QWidget* parent,
                                                  const FileChoiceRequest& request) {
     const QString folder = QString::fromStdString(request.folder);
-    QFileDialog dialog(parent, QString(), QDir(folder).exists() ? folder : QDir::homePath(),
+    QFileDialog dialog(nullptr, QString::fromStdString(request.title),
+                       QDir(folder).exists() ? folder : QDir::homePath(),
                        QString::fromStdString(request.filter));
+    AttachToOwner(dialog, parent);
     if (request.mode == FileChooserMode::kSave) {
         dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
         dialog.setFileMode(QFileDialog::AnyFile);

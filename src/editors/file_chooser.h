@@ -9,8 +9,6 @@ class QWidget;
 
 namespace qelvar {
 
-// The filter of every chooser for profile files.
-inline constexpr const char* kProfileFileFilter = "(*.fwc);;(*.*)";
 inline constexpr const char* kProfileFileSuffix = "fwc";
 
 enum class FileChooserMode {
@@ -24,9 +22,11 @@ struct FileChoiceRequest {
     std::string name;          // the name it offers (may be empty)
     std::string filter;        // "Description (*.ext);;..."; empty for every file
     std::string defaultSuffix; // added to a typed name without an extension
+    std::string title;         // the chooser's title; empty for the desktop's own
 };
 
-// A choice of a profile file, starting in the user data folder (made first when missing).
+// A choice of a profile file, starting in the user data folder (made first when missing),
+// with the filters "Profile files (*.fwc)" and "All files (*)".
 FileChoiceRequest ProfileFileChoice(FileChooserMode mode, const std::string& name = {});
 
 class FileChooser {
@@ -37,7 +37,7 @@ public:
                                               const FileChoiceRequest& request) = 0;
 };
 
-// The desktop's file dialog.
+// The desktop's file dialog, in the desktop's style over its owner (standard_dialogs.h).
 class QtFileChooser final : public FileChooser {
 public:
     std::optional<std::string> Choose(QWidget* parent, const FileChoiceRequest& request) override;

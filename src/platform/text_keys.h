@@ -23,6 +23,8 @@ inline constexpr const char* kTextKeys[] = {
     "KEYBOARD_TRAY_DESC", "IDS_TrayTip_Keyboard", "MENU_11", "MENU_22", "MENU_33", "MENU_1",
     "MENU_2", "MENU_3", "MENU_4", "LANG_ABOUT_TITLE", "GUANYU_JIESHAO", "GUANYU_BANQUAN",
     "LANG_ABOUT_OK",
+    // Start at log-in, file choosers
+    "MENU_AUTOSTART", "MAIN_AUTOSTART_ERROR", "FILE_TYPE_PROFILE", "FILE_TYPE_ALL",
     // Combined assignment dialog and macro editor
     "SINGLE_KEY", "MULTI_MEDIA", "FUNCTION_KEY", "MACRO_SETTING", "SINGLE_STATIC",
     "MACRO_NAME_SETTING", "KEY_SETTING_TISHI", "MEDIA_EDIT_TISHI", "FUNCTION_TISHI",
@@ -62,9 +64,9 @@ inline constexpr const char* kModeKeys[] = {"1",  "2",  "3",  "4",  "5",  "6",  
 inline constexpr const char* kNumberFormatTextKeys[] = {"UNKNOWN_KEY", "MACRO_ERR_MAX",
                                                         "MACRO_ACTION_ERR_DELAY_MAX"};
 inline constexpr const char* kPathFormatTextKeys[] = {
-    "PROFILE_FORMAT_ERROR",   "MAIN_ACCESS_DENIED_PROMPT", "MAIN_PROMPT_EXPORT",
-    "COMPOSITE_SKIN_MISSING", "UPDATE_NOT_EXECUTABLE",     "UPDATE_START_FAILED",
-    "UPDATE_BACKUP_DONE",     "UPDATE_BACKUP_FAILED",      "UPDATE_AUTO_BACKUP_NOTE",
-    "UPDATE_AUTO_BACKUP_DONE", "LIGHT_USERMODE_SAVE_PROMPT"};
+    "PROFILE_FORMAT_ERROR",    "MAIN_ACCESS_DENIED_PROMPT",  "MAIN_PROMPT_EXPORT",
+    "COMPOSITE_SKIN_MISSING",  "UPDATE_NOT_EXECUTABLE",      "UPDATE_START_FAILED",
+    "UPDATE_BACKUP_DONE",      "UPDATE_BACKUP_FAILED",       "UPDATE_AUTO_BACKUP_NOTE",
+    "UPDATE_AUTO_BACKUP_DONE", "LIGHT_USERMODE_SAVE_PROMPT", "MAIN_AUTOSTART_ERROR"};
 
 } // namespace qelvar

@@ -6,15 +6,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace qelvar {
-namespace {
-
-// One notch of the wheel away from the user.
-constexpr unsigned kWheelNotch = 120;
-
-} // namespace
 
 CBitmapSlider::CBitmapSlider(int controlId, QWidget* parent, bool enabled)
     : QWidget(parent), controlId_(controlId), inputEnabled_(enabled) {
@@ -114,6 +107,7 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
 void CBitmapSlider::leaveEvent(QEvent* event) {
     if (inputEnabled_) {
         focusFlag_ = false;
+        wheel_.Reset();
         update();
     }
     QWidget::leaveEvent(event);
@@ -160,14 +154,16 @@ void CBitmapSlider::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    // The delta is read as an unsigned 16-bit number: one notch away from the user (120)
-    // lowers the value, anything larger (every notch towards the user) raises it, and smaller
-    // steps of a fine-grained wheel leave it.
-    const unsigned delta = uint16_t(int16_t(event->angleDelta().y()));
-    if (delta == kWheelNotch)
-        SetValue(value_ - 1);
-    else if (delta > kWheelNotch)
-        SetValue(value_ + 1);
+    // Every full notch (120 units, or as many pixels from a touchpad that sends only pixels)
+    // moves the value one step: away from the user lowers it, towards the user raises it, as
+    // Up and Down do. A delta that completes no step changes and reports nothing.
+    int delta = event->angleDelta().y();
+    if (delta == 0)
+        delta = event->pixelDelta().y();
+    const int steps = wheel_.Add(delta);
+    if (steps == 0)
+        return;
+    SetValue(value_ - steps);
     Report();
 }
 

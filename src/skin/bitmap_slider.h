@@ -3,6 +3,8 @@
 // every release of the mouse button, it reports its value with valueReported.
 #pragma once
 
+#include "skin/wheel_steps.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -69,6 +71,7 @@ private:
     bool hasPicture_ = false;
     bool dragging_ = false;
     bool focusFlag_ = false;
+    WheelSteps wheel_;
 };
 
 } // namespace qelvar

@@ -61,8 +61,10 @@ inline constexpr const char* kMainSkinFile = "Main.ini";
 inline constexpr const char* kCompositeSkinFile = "Composite.ini";
 inline constexpr const char* kProfileSkinFile = "Profile.ini";
 inline constexpr const char* kUpdateSkinFile = "UpdateDlg.ini";
-// The key of section SCREEN of the main skin file that holds the web link address.
+// The key of section SCREEN of the main skin file that holds the web link address, and the
+// keys of the addresses of the two further web buttons (empty: the button is not shown).
 inline constexpr const char* kScreenLinkKey = "Link";
+inline constexpr const char* kScreenSocialLinkKeys[] = {"SocialLink1", "SocialLink2"};
 
 // "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
 std::string KeyLayoutKey(uint16_t keyCode);

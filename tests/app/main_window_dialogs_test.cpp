@@ -84,20 +84,26 @@ TEST_F(MainWindowTest, TheButtonMenuOffersTheFirmwareUpdate) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
-        for (QAction* a : menu->actions())
+        QAction* update = nullptr;
+        for (QAction* a : menu->actions()) {
             items << a->text();
+            if (a->text().toStdString() == GetText("MENU_4"))
+                update = a;
+        }
+        if (!update)
+            return;
         QTimer::singleShot(0, [&] {
             updateShown = window_->UpdateDialog().isVisible();
             window_->UpdateDialog().CancelUpdate();
         });
-        // Choose the last item with the keyboard, as a user might.
-        menu->setActiveAction(menu->actions().last());
+        // Choose the item with the keyboard, as a user might.
+        menu->setActiveAction(update);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(menu, &enter);
     });
     ButtonNamed("CONTROL_MENU")->click();
-    ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items.last().toStdString(), GetText("MENU_4"));
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items[2].toStdString(), GetText("MENU_4")) << "after import and export";
     EXPECT_TRUE(updateShown);
     EXPECT_FALSE(window_->UpdateDialog().isVisible());
 }

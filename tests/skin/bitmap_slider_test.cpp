@@ -91,35 +91,62 @@ TEST_F(BitmapSliderTest, KeysMoveByOneOrAPageAndAlwaysReport) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(BitmapSliderTest, WheelReadsItsDeltaAsUnsignedSixteenBits) {
+TEST_F(BitmapSliderTest, WheelStepsOncePerNotchHoweverTheDeltasArrive) {
     // The wheel works once a press has given the slider its focus flag.
-    test::SendPress(*slider_, QPoint(24, 5)); // value 2
+    test::SendPress(*slider_, QPoint(24, 5));
     test::SendRelease(*slider_, QPoint(24, 5));
     ASSERT_TRUE(slider_->HasFocusFlag());
+    struct Delta {
+        int angle;
+        int pixels;
+    };
+    const auto times = [](int n, Delta d) { return std::vector<Delta>(size_t(n), d); };
     const struct {
-        int delta;
+        const char* what;
+        std::vector<Delta> deltas;
+        int start;
         int expected;
+        size_t reports;
     } cases[] = {
-        {120, 1},  // one notch away from the user: down
-        {-120, 3}, // one notch towards the user: 65416, up
-        {240, 3},  // more than one notch away reads above 120: up
-        {60, 2},   // a fine step below a notch leaves the value
-        {0, 2},
+        {"one notch away from the user lowers", {{120, 0}}, 2, 1, 1},
+        {"one notch towards the user raises", {{-120, 0}}, 2, 3, 1},
+        {"two notches in one event", {{240, 0}}, 2, 0, 1},
+        {"two notches towards the user in one event", {{-240, 0}}, 2, 4, 1},
+        {"eight high-resolution steps make a notch", times(8, {15, 0}), 2, 1, 1},
+        {"the same towards the user", times(8, {-15, 0}), 2, 3, 1},
+        {"seven of them make none", times(7, {15, 0}), 2, 2, 0},
+        {"a turn back starts afresh", {{90, 0}, {-60, 0}, {90, 0}}, 2, 2, 0},
+        {"a rest carries over", {{90, 0}, {90, 0}, {60, 0}}, 2, 0, 2},
+        {"touchpad pixels add up the same way", times(4, {0, -30}), 2, 3, 1},
+        {"at the end of the range it stays and reports", {{120, 0}}, 0, 0, 1},
     };
     for (const auto& c : cases) {
-        slider_->SetValue(2);
+        test::SendLeave(*slider_); // no rest from the case before
+        test::SendPress(*slider_, QPoint(24, 5));
+        test::SendRelease(*slider_, QPoint(24, 5));
+        slider_->SetValue(c.start);
         reports_.clear();
-        test::SendWheel(*slider_, c.delta);
-        EXPECT_EQ(slider_->Value(), c.expected) << "delta " << c.delta;
-        EXPECT_EQ(reports_, (std::vector<Report>{{1178, c.expected}})) << "delta " << c.delta;
+        for (const Delta& d : c.deltas)
+            test::SendWheel(*slider_, d.angle, d.pixels);
+        EXPECT_EQ(slider_->Value(), c.expected) << c.what;
+        EXPECT_EQ(reports_.size(), c.reports) << c.what;
+        if (!reports_.empty()) {
+            EXPECT_EQ(reports_.back(), Report(1178, c.expected)) << c.what;
+        }
     }
 
-    // Leaving the slider drops the focus flag: the wheel is ignored.
+    // Leaving the slider drops the focus flag and the partial notch: the wheel is ignored.
+    test::SendWheel(*slider_, 90);
     test::SendLeave(*slider_);
     reports_.clear();
     test::SendWheel(*slider_, 120);
-    EXPECT_EQ(slider_->Value(), 2);
     EXPECT_TRUE(reports_.empty());
+    test::SendPress(*slider_, QPoint(24, 5));
+    test::SendRelease(*slider_, QPoint(24, 5));
+    slider_->SetValue(2);
+    reports_.clear();
+    test::SendWheel(*slider_, 60);
+    EXPECT_EQ(slider_->Value(), 2) << "the 90 units before leaving were dropped";
 }
 
 TEST_F(BitmapSliderTest, SliderBuiltDisabledIgnoresInput) {

@@ -141,6 +141,8 @@ TEST_F(GeneratedSkinTest, ImageButtonsAtRestShowTheBackgroundUnderThem) {
     // flip arrows) differ by up to about 3.5 between the two placements; a button one pixel off
     // differs by 5 to 20 on every key and by less than 3 only on plain surfaces.
     constexpr double kJpegTolerance = 4;
+    const std::set<std::string> kWebSiteButtons = {"CONTROL_Network", "CONTROL_Facebook",
+                                                   "CONTROL_twitter"};
     // The buttons of the combined dialog's macro page stand on the page panel, which shows the
     // macro page's pictures, not on the background (the single-key page); the page sets are
     // checked below through a frame button instead.
@@ -156,9 +158,16 @@ TEST_F(GeneratedSkinTest, ImageButtonsAtRestShowTheBackgroundUnderThem) {
             if (layout == &CompositeLayout() && entry.pictures[0] != keyPage)
                 continue;
             const QImage face = ButtonFace(*layout, entry.key, entry.pictures[0], dialog);
-            EXPECT_LT(MeanDifference(face, background.copy(RectOf(*layout, entry.key))),
-                      kJpegTolerance)
-                << layout->skinFile << ": " << entry.key << " with " << entry.pictures[0];
+            const double difference =
+                MeanDifference(face, background.copy(RectOf(*layout, entry.key)));
+            // The web site buttons are hidden while they have no address: the background
+            // must not show them.
+            if (kWebSiteButtons.count(entry.key)) {
+                EXPECT_GT(difference, kJpegTolerance) << entry.key << " is in the background";
+            } else {
+                EXPECT_LT(difference, kJpegTolerance)
+                    << layout->skinFile << ": " << entry.key << " with " << entry.pictures[0];
+            }
         }
     }
     // The frame of the combined dialog is the same on every page, so a frame button given any

@@ -95,10 +95,10 @@ void SendKey(QWidget& widget, int key) {
     QApplication::sendEvent(&widget, &event);
 }
 
-void SendWheel(QWidget& widget, int angleDelta) {
+void SendWheel(QWidget& widget, int angleDelta, int pixelDelta) {
     QPointF pos(2, 2);
-    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(0, pixelDelta), QPoint(0, angleDelta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
 }
 

@@ -25,7 +25,8 @@ void SendMove(QWidget& widget, QPoint pos, Qt::MouseButtons held);
 void SendEnter(QWidget& widget);
 void SendLeave(QWidget& widget);
 void SendKey(QWidget& widget, int key);
-void SendWheel(QWidget& widget, int angleDelta);
+// A wheel event; a touchpad that reports pixels only sends angleDelta 0 and pixelDelta.
+void SendWheel(QWidget& widget, int angleDelta, int pixelDelta = 0);
 
 // A picture of one colour, and a picture whose pixel (x, y) is (x % 256, y % 256, 77).
 QImage SolidImage(QSize size, QRgb colour);

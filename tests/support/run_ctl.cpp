@@ -7,7 +7,11 @@
 namespace qelvar::test {
 
 CtlResult RunCtl(const std::string& args) {
-    std::string cmd = std::string(QELVAR_PROGRAM_DIR) + "/qelvarctl " + args + " 2>&1";
+    return RunShell(std::string(QELVAR_PROGRAM_DIR) + "/qelvarctl " + args);
+}
+
+CtlResult RunShell(const std::string& command) {
+    const std::string cmd = "{ " + command + "; } 2>&1";
     CtlResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)

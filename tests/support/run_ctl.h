@@ -1,4 +1,4 @@
-// Runs the built qelvarctl with arguments and captures its exit status and output.
+// Runs the built qelvarctl, or any command, and captures its exit status and output.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ struct CtlResult {
 
 // `args` is passed through the shell as it stands.
 CtlResult RunCtl(const std::string& args);
+// Runs `command` with the shell.
+CtlResult RunShell(const std::string& command);
 
 // The lines of text that start with `prefix`.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);

@@ -19,5 +19,8 @@ bool WriteUpdateSkin(const QString& skinFolder, QStringList& errors);
 bool WriteUserModeSeed(const QString& path, QStringList& errors);
 // The window and tray icons: no keyboard, keyboard present, signalled.
 bool WriteIcons(const QString& iconFolder, QStringList& errors);
+// The launcher's icon in an icon theme folder ("hicolor"): "<size>x<size>/apps/qelvar.png" for
+// the theme's sizes and "scalable/apps/qelvar.svg".
+bool WriteDesktopIcons(const QString& themeFolder, QStringList& errors);
 
 } // namespace skingen

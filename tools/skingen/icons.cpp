@@ -1,13 +1,17 @@
 // The program's icons: a key-cap tile with a keyboard, grey when no keyboard is present (128),
 // lit in the accent colour when one is (141), and with a signal badge when the keyboard has
-// signalled (142).
+// signalled (142). The desktop's launcher shows the lit one, in the sizes of the icon theme and
+// as a scalable picture.
 #include "dialog_skins.h"
+#include "output_files.h"
 #include "paint_kit.h"
 #include "skin_scene.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 namespace skingen {
 namespace {
@@ -16,12 +20,11 @@ using namespace colours;
 
 enum class IconState { NoKeyboard, Present, Signalled };
 
-QImage DrawAppIcon(IconState state, int side) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(side / 256.0, side / 256.0);
+constexpr int kIconUnits = 256; // the icon is drawn on a square of this side
+constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr const char* kDesktopIconName = "qelvar";
+
+void PaintAppIcon(QPainter& p, IconState state) {
 
     QPainterPath tile;
     tile.addRoundedRect(QRectF(12, 12, 232, 232), 52, 52);
@@ -62,7 +65,30 @@ QImage DrawAppIcon(IconState state, int side) {
         p.setBrush(kAccent);
         p.drawEllipse(QPointF(206, 50), 16, 16);
     }
+}
+
+QImage DrawAppIcon(IconState state, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(double(side) / kIconUnits, double(side) / kIconUnits);
+    PaintAppIcon(p, state);
     return image;
+}
+
+QByteArray ScalableAppIcon(IconState state) {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(kIconUnits, kIconUnits));
+    svg.setViewBox(QRect(0, 0, kIconUnits, kIconUnits));
+    svg.setTitle(QStringLiteral("qelvar"));
+    {
+        QPainter p(&svg);
+        PaintAppIcon(p, state);
+    }
+    return buffer.data();
 }
 
 } // namespace
@@ -74,8 +100,36 @@ bool WriteIcons(const QString& iconFolder, QStringList& errors) {
                                                        {IconState::Signalled, "icon142.png"}};
     bool ok = true;
     for (const auto& [state, name] : icons)
-        ok = SavePicture(DrawAppIcon(state, 256), dir.filePath(QString::fromUtf8(name)), errors) &&
+        ok = SavePicture(DrawAppIcon(state, kIconUnits), dir.filePath(QString::fromUtf8(name)),
+                         errors) &&
              ok;
+    return ok;
+}
+
+bool WriteDesktopIcons(const QString& themeFolder, QStringList& errors) {
+    const QDir theme(themeFolder);
+    const QString name = QString::fromUtf8(kDesktopIconName);
+    // Writes one picture of the icon into a folder of the theme that holds nothing else.
+    auto write = [&](const QString& subfolder, const QString& file, auto&& save) {
+        const QString folder = theme.filePath(subfolder);
+        if (!QDir().mkpath(folder)) {
+            errors << "cannot create " + folder;
+            return false;
+        }
+        return save(QDir(folder).filePath(file)) && RemoveFilesNotProduced(folder, errors);
+    };
+    bool ok = true;
+    for (int side : kThemeSizes)
+        ok = write(QStringLiteral("%1x%1/apps").arg(side), name + ".png",
+                   [&](const QString& path) {
+                       return SavePicture(DrawAppIcon(IconState::Present, side), path, errors);
+                   }) &&
+             ok;
+    ok = write(QStringLiteral("scalable/apps"), name + ".svg",
+               [&](const QString& path) {
+                   return WriteFileBytes(path, ScalableAppIcon(IconState::Present), errors);
+               }) &&
+         ok;
     return ok;
 }
 

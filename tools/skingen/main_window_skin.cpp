@@ -228,9 +228,13 @@ void AddBottomBar(Scene& scene) {
     scene.Add({"FUNC_DEFAULT", QRect(164, y, 140, 34), PlainButton()});
     // Placed but never shown.
     scene.Place("FUNC_SWITCH", QRect(312, y, 100, 34));
-    scene.Add({"CONTROL_Network", QRect(420, y + 3, 28, 28), RoundIcon(Icon::Globe), command});
-    scene.Add({"CONTROL_Facebook", QRect(452, y + 3, 28, 28), RoundIcon(Icon::Chat), command});
-    scene.Add({"CONTROL_twitter", QRect(484, y + 3, 28, 28), RoundIcon(Icon::Share), command});
+    // The web buttons are hidden while they have no address: the background leaves them out.
+    scene.Add({"CONTROL_Network", QRect(420, y + 3, 28, 28), RoundIcon(Icon::Globe), command})
+        .inBackground = false;
+    scene.Add({"CONTROL_Facebook", QRect(452, y + 3, 28, 28), RoundIcon(Icon::Chat), command})
+        .inBackground = false;
+    scene.Add({"CONTROL_twitter", QRect(484, y + 3, 28, 28), RoundIcon(Icon::Share), command})
+        .inBackground = false;
     scene.Place("CONTROL_JDTStatic", Centered(kProgressPictureSize, 526, y, 34));
     scene.Add({"CONTROL_OK", QRect(676, y, 92, 34), PlainButton(), command});
     scene.Add({"CONTROL_CANCEL", QRect(772, y, 92, 34), PlainButton(), command});
@@ -361,7 +365,9 @@ bool WriteMainWindowSkin(const QString& skinFolder, QStringList& errors) {
     bool ok = WriteLayoutFile(dir.filePath(qelvar::kMainSkinFile),
                               {{"Main", kBackgroundPicture},
                                {"Mask", kMaskPicture},
-                               {"Link", "https://www.example.com/qelvar"}},
+                               {qelvar::kScreenLinkKey, "https://www.example.com/qelvar"},
+                               {qelvar::kScreenSocialLinkKeys[0], ""},
+                               {qelvar::kScreenSocialLinkKeys[1], ""}},
                               scene, qelvar::MainWindowLayout(), errors);
     if (!ok)
         return false;

@@ -44,7 +44,7 @@ QImage Scene::Render(const std::function<Look(const Element&)>& lookOf, Origin o
     if (background_)
         background_(p);
     for (const auto& element : elements_) {
-        if (!element.paint)
+        if (!element.paint || (origin == Origin::Background && !element.inBackground))
             continue;
         Look look = lookOf(element);
         if (look != Look::Hidden)

@@ -44,6 +44,8 @@ struct Element {
     std::array<Look, 4> looks{Look::Normal, Look::Hover, Look::Pressed, Look::Selected};
     // A key of the keyboard picture (drawn unlit and lit in the two selection pictures).
     bool isKey = false;
+    // Drawn in the window's background too; off for a control the window may hide.
+    bool inBackground = true;
 };
 
 class Scene {

@@ -1,8 +1,9 @@
 // qelvar_skingen: draws the program's skin and icons. Run by every build:
-//     qelvar_skingen <program folder>
-// brings <program folder>/Skins (layout files, pictures, user-mode seed) and
-// <program folder>/icons up to date: files whose bytes are already right are left alone, and
-// files of those folders that the skin no longer has are removed.
+//     qelvar_skingen <program folder> [<icon theme folder>]
+// brings <program folder>/Skins (layout files, pictures, user-mode seed),
+// <program folder>/icons and the launcher's icons in <icon theme folder> (a "hicolor" folder)
+// up to date: files whose bytes are already right are left alone, and files of those folders
+// that the skin no longer has are removed.
 #include "dialog_skins.h"
 #include "output_files.h"
 #include "paint_kit.h"
@@ -21,8 +22,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: qelvar_skingen <program folder>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: qelvar_skingen <program folder> [<icon theme folder>]\n");
         return 2;
     }
     QDir programFolder(args[1]);
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
              QDir(skinFolder).filePath(QString::fromUtf8(qelvar::kUserModeTemplate)), errors) &&
          ok;
     ok = skingen::WriteIcons(iconFolder, errors) && ok;
+    if (args.size() == 3)
+        ok = skingen::WriteDesktopIcons(args[2], errors) && ok;
 
     // Every picture the windows load by name must have been drawn.
     for (const auto& name : qelvar::AllSkinPictures())
