@@ -87,6 +87,8 @@ bool CQelvarDlg::OnInitDialog() {
     if (initialised_)
         return true; // every later showing only reloads the skin
     initialised_ = true;
+    // The key pictures decode meanwhile on threads of their own: the first painting needs them.
+    controls_->DecodeFirstPicturesAhead();
     setStyleSheet(SkinStyleSheet());
 
     setWindowIcon(AppIcon(kIconNoKeyboard));
@@ -95,10 +97,6 @@ bool CQelvarDlg::OnInitDialog() {
     SetConfigurationView(this);
     if (options_.startHidden)
         Device().startupFlag = 1;
-    if (options_.startDeviceThreads) {
-        listener_->Start();
-        watcher_->Start();
-    }
 
     CreateEmptyProfile(std::string(), 0, true);
     ReadWebAddresses();
@@ -142,6 +140,12 @@ bool CQelvarDlg::OnInitDialog() {
                 this, [] { Prompts().ShowMessage(GetText("MAIN_NO_TRAY_PROMPT")); },
                 Qt::QueuedConnection);
         }
+    }
+    // Started last, so that a keyboard's arrival read waits for the window's first showing
+    // (queued above) instead of holding it up.
+    if (options_.startDeviceThreads) {
+        listener_->Start();
+        watcher_->Start();
     }
     return true;
 }

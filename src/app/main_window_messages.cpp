@@ -145,6 +145,8 @@ void CQelvarDlg::Open() {
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
+    // Painted now, before any work already waiting (a keyboard's arrival read) runs.
+    repaint();
     raise();
     activateWindow();
     emit opened();

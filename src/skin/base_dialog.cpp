@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <future>
 
 namespace qelvar {
 namespace {
@@ -37,6 +38,9 @@ bool CBaseDialog::OnInitDialog() {
 }
 
 bool CBaseDialog::LoadSkin() {
+    // Decoded once, and kept until the dialog is closed: showing it again needs nothing new.
+    if (!background_.isNull())
+        return true;
     loading_ = true;
     ini_.SetPath(skinFile_);
     std::string mainName = ini_.GetString(kScreenSection, kScreenMainKey).value_or("");
@@ -47,22 +51,34 @@ bool CBaseDialog::LoadSkin() {
     QString mainPath = folder.filePath(QString::fromStdString(mainName));
     QString maskPath = folder.filePath(QString::fromStdString(maskName));
 
+    // The mask and the outline made of it on a thread of their own, the background here.
+    struct Outline {
+        bool read = false;
+        QRegion region;
+    };
+    auto outline = std::async(std::launch::async, [maskPath] {
+        Outline o;
+        QImage mask;
+        o.read = LoadPicture(maskPath, mask);
+        if (o.read)
+            o.region = BuildOutlineRegion(mask, qRgb(255, 255, 255), 0);
+        return o;
+    });
     QImage backgroundPicture;
-    QImage maskPicture;
     missingPicture_.clear();
-    bool ok = true;
-    for (auto [path, picture] :
-         {std::pair{&mainPath, &backgroundPicture}, {&maskPath, &maskPicture}})
-        if (ok && !LoadPicture(*path, *picture)) {
-            missingPicture_ = path->toStdString();
-            ok = false;
-        }
+    bool ok = LoadPicture(mainPath, backgroundPicture);
+    const Outline mask = outline.get();
+    if (!ok)
+        missingPicture_ = mainPath.toStdString();
+    else if (!mask.read)
+        missingPicture_ = maskPath.toStdString();
+    ok = ok && mask.read;
     if (ok) {
         background_ = QPixmap::fromImage(backgroundPicture);
-        mask_ = maskPicture;
         // The dialog keeps its top-left corner and takes the background's size.
         setFixedSize(background_.size());
-        outline_ = BuildOutlineRegion(mask_, qRgb(255, 255, 255), 0);
+        // Only the outline is kept of the mask.
+        outline_ = mask.region;
         if (outline_.isEmpty()) {
             std::fprintf(stderr,
                          "qelvar: the mask %s is all white: the window has no visible area\n",
@@ -80,7 +96,6 @@ bool CBaseDialog::LoadSkin() {
 
 void CBaseDialog::ReleaseSkin() {
     background_ = QPixmap();
-    mask_ = QImage();
 }
 
 bool CBaseDialog::PrepareShowing() {

@@ -8,7 +8,6 @@
 #include "platform/ini_file.h"
 
 #include <QDialog>
-#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRegion>
@@ -38,15 +37,16 @@ public:
     const CIniFile& SkinIni() const { return ini_; }
 
     // Runs once per showing, before the dialog appears: loads the skin (background, size and
-    // outline). Derived dialogs call it first and then lay out their controls. False when a
-    // picture cannot be read; the reason has been written to stderr and the dialog is not
-    // shown (exec() then returns Rejected at once).
+    // outline) unless it is still loaded from an earlier showing. Derived dialogs call it first and
+    // then lay out their controls. False when a picture cannot be read; the reason has been written
+    // to stderr and the dialog is not shown (exec() then returns Rejected at once).
     virtual bool OnInitDialog();
 
-    // The skin's pictures: both are released on accept or reject, and on destruction.
+    // The skin's background, decoded at the first showing and released on accept or reject,
+    // and on destruction.
     const QPixmap& Background() const { return background_; }
-    const QImage& MaskPicture() const { return mask_; }
-    // The outline built from the mask picture (empty when the mask is all white).
+    // The outline built from the mask picture (empty when the mask is all white); the mask
+    // picture itself is not kept.
     const QRegion& Outline() const { return outline_; }
     bool IsLoadingSkin() const { return loading_; }
     // The picture the last skin loading could not read (empty when both were read).
@@ -69,7 +69,6 @@ private:
     bool PrepareShowing();
 
     QPixmap background_;
-    QImage mask_;
     QRegion outline_;
     const int templateId_;
     const std::string skinFile_;

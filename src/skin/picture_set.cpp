@@ -1,42 +1,164 @@
 #include "skin/picture_set.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace qelvar {
 namespace {
 
 constexpr int kSurfaceMargin = 100;
 
-QSize SurfaceSize(const QSize& clientSize) {
+QSize SurfaceSizeFor(const QSize& clientSize) {
     return QSize(qMax(0, clientSize.width()) + kSurfaceMargin,
                  qMax(0, clientSize.height()) + kSurfaceMargin);
 }
 
-} // namespace
+using RectKey = std::tuple<int, int, int, int>;
 
-void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
-    QSize size = SurfaceSize(clientSize);
-    surface_ = QPixmap(size);
-    surface_.fill(kMissingPictureColour);
-    hasPicture_ = !picture.isNull();
-    if (!hasPicture_)
-        return;
-    // Unscaled, from the top-left corner, into a square of the surface's width.
-    int side = size.width();
-    QRect source = QRect(0, 0, side, side) & picture.rect();
-    QPainter painter(&surface_);
-    painter.drawImage(source.topLeft(), picture, source);
+RectKey KeyOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
+QRect RectOf(const RectKey& k) {
+    return QRect(std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k));
+}
+
+} // namespace
+
+struct PictureSet::Source {
+    QString file;  // empty for a picture given in memory
+    QSize surface; // the surface size
+    bool readable = false;
+    QImage picture; // decoded, while parts are cut (always, for a picture in memory)
+    std::shared_future<QImage> decoding; // a decoding begun ahead, until it is taken
+    std::set<RectKey> announced;
+    std::map<RectKey, PicturePart> parts;
+
+    PicturePart Cut(const QRect& source) const {
+        PicturePart part;
+        const QRect visible = source & QRect(QPoint(0, 0), surface);
+        if (visible.isEmpty())
+            return part;
+        part.at = visible.topLeft() - source.topLeft();
+        QImage piece(visible.size(), QImage::Format_RGB32);
+        piece.fill(kMissingPictureColour);
+        // Unscaled, from the top-left corner, into a square of the surface's width.
+        const QRect drawn =
+            visible & QRect(0, 0, surface.width(), surface.width()) & picture.rect();
+        if (!drawn.isEmpty()) {
+            QPainter painter(&piece);
+            painter.drawImage(drawn.topLeft() - visible.topLeft(), picture, drawn);
+        }
+        part.pixmap = QPixmap::fromImage(piece);
+        return part;
+    }
+
+    void Decode() {
+        if (file.isEmpty() || !picture.isNull())
+            return;
+        if (decoding.valid()) {
+            picture = decoding.get();
+            decoding = {};
+        } else if (readable) {
+            picture.load(file);
+        }
+        if (readable && picture.isNull())
+            std::fprintf(stderr, "qelvar: cannot decode the skin picture %s\n",
+                         file.toLocal8Bit().constData());
+    }
+
+    // Cuts every announced part not cut yet, decoding the file for them once.
+    void CutAnnounced() {
+        bool decoded = false;
+        for (const RectKey& key : announced) {
+            if (parts.count(key))
+                continue;
+            if (!decoded) {
+                Decode();
+                decoded = true;
+            }
+            parts.emplace(key, Cut(RectOf(key)));
+        }
+        announced.clear();
+        if (!file.isEmpty())
+            picture = QImage(); // the file stays for parts asked for later
+    }
+};
+
+std::shared_future<QImage> DecodeAhead(const QString& file) {
+    return std::async(std::launch::async, [file] { return QImage(file); }).share();
+}
+
+PictureSet::PictureSet() = default;
+PictureSet::~PictureSet() = default;
+PictureSet::PictureSet(const PictureSet&) = default;
+PictureSet& PictureSet::operator=(const PictureSet&) = default;
+
 bool PictureSet::Load(const QString& file, const QSize& clientSize) {
-    QImage picture(file);
-    if (picture.isNull())
+    source_ = std::make_shared<Source>();
+    source_->file = file;
+    source_->surface = SurfaceSizeFor(clientSize);
+    // The header tells whether the file is a picture; the pixels wait until a part is needed.
+    QImageReader reader(file);
+    source_->readable = reader.canRead() && reader.size().isValid();
+    if (!source_->readable)
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
                      file.toLocal8Bit().constData());
-    Build(picture, clientSize);
-    return hasPicture_;
+    return source_->readable;
+}
+
+bool PictureSet::Load(const QString& file, const QSize& clientSize,
+                      std::shared_future<QImage> decoding) {
+    const bool readable = Load(file, clientSize);
+    if (readable)
+        source_->decoding = std::move(decoding);
+    return readable;
+}
+
+void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
+    source_ = std::make_shared<Source>();
+    source_->surface = SurfaceSizeFor(clientSize);
+    source_->readable = !picture.isNull();
+    source_->picture = picture;
+}
+
+void PictureSet::Announce(const QRect& source) const {
+    if (source_ && !source.isEmpty() && !source_->parts.count(KeyOf(source)))
+        source_->announced.insert(KeyOf(source));
+}
+
+PicturePart PictureSet::Part(const QRect& source) const {
+    if (!source_ || source.isEmpty())
+        return {};
+    const RectKey key = KeyOf(source);
+    auto it = source_->parts.find(key);
+    if (it == source_->parts.end()) {
+        source_->announced.insert(key);
+        source_->CutAnnounced();
+        it = source_->parts.find(key);
+    }
+    return it->second;
+}
+
+QSize PictureSet::SurfaceSize() const {
+    return source_ ? source_->surface : QSize();
+}
+
+bool PictureSet::HasPicture() const {
+    return source_ && source_->readable;
+}
+
+bool PictureSet::IsNull() const {
+    return !source_;
+}
+
+bool PictureSet::HoldsPicture() const {
+    return source_ && !source_->picture.isNull();
 }
 
 } // namespace qelvar
