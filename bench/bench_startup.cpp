@@ -1,6 +1,6 @@
 // Start-up and idle cost of the desktop program beside a minimal Qt Widgets program
-// (bench_minimal_qt), both started here in the same run on the offscreen platform, the desktop
-// program against the virtual keyboard:
+// (bench_minimal_qt), both started here in the same run on the offscreen platform (or another,
+// --platform), the desktop program against the virtual keyboard:
 // - time from starting the process to its first painted window (Qt's own painting log names
 //   the first flush of a window's backing store, the same way in both programs), and resident
 //   memory 5 s after the start, as medians of alternating runs;
@@ -8,6 +8,7 @@
 //   window shown and hidden, read from /proc.
 //
 //   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH] [--minimal PATH]
+//                 [--platform NAME]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,6 +58,8 @@ struct Sandbox {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 };
 
 struct Child {
@@ -64,6 +67,10 @@ struct Child {
     int err = -1; // the child's standard error
     Clock::time_point started;
 };
+
+// The Qt platform the programs run on: offscreen unless told otherwise ("xcb" runs them on the
+// X display named by DISPLAY, where a notification area lets the window truly hide).
+std::string g_platform = "offscreen";
 
 Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPaints) {
     std::map<std::string, std::string> env;
@@ -73,7 +80,7 @@ Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPa
         if (eq != std::string::npos)
             env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
-    env["QT_QPA_PLATFORM"] = "offscreen";
+    env["QT_QPA_PLATFORM"] = g_platform;
     env["XDG_CONFIG_HOME"] = (box.root / "config").string();
     env["XDG_DATA_HOME"] = (box.root / "data").string();
     env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
@@ -199,8 +206,22 @@ struct Program {
     const char* label;
     std::vector<std::string> args;       // window shown
     std::vector<std::string> hiddenArgs; // window hidden
-    std::vector<double> paintMs, residentMb;
+    // One sandbox for all its runs: a first run, not measured, leaves the settings a program
+    // writes at its first start, so that the runs measured are ordinary starts.
+    Sandbox box{};
+    std::vector<double> paintMs{}, residentMb{};
 };
+
+// Starts the program and waits for its first painted window; the time it took, if it painted.
+std::optional<double> StartToPaint(Program& p, Child& child) {
+    child = Spawn(p.args, p.box, true);
+    if (child.pid < 0)
+        return std::nullopt;
+    auto painted = Drain(child, child.started + kPaintTimeout, "Flushing");
+    if (!painted)
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*painted - child.started).count();
+}
 
 struct Idle {
     double cpuPercent = NAN, wakeupsPerSecond = NAN;
@@ -211,8 +232,8 @@ struct Idle {
     std::vector<Thread> busiest; // the threads that woke, most often first
 };
 
-Idle MeasureIdle(const std::vector<std::string>& args, std::chrono::seconds period) {
-    Sandbox box;
+Idle MeasureIdle(const std::vector<std::string>& args, const Sandbox& box,
+                 std::chrono::seconds period) {
     Child child = Spawn(args, box, false);
     Idle idle;
     if (child.pid < 0)
@@ -262,31 +283,38 @@ int main(int argc, char** argv) {
             program = argv[++i];
         else if (a == "--minimal" && i + 1 < argc)
             minimal = argv[++i];
+        else if (a == "--platform" && i + 1 < argc)
+            g_platform = argv[++i];
         else {
             std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle-seconds S] [--threads] "
-                                 "[--program PATH] [--minimal PATH]\n");
+                                 "[--program PATH] [--minimal PATH] [--platform NAME]\n");
             return 2;
         }
     }
-    Program reference{"minimal Qt program", {minimal}, {minimal, "--hidden"}, {}, {}};
-    Program desktop{
-        "qelvar --virtual", {program, "--virtual"}, {program, "--virtual", "/Start"}, {}, {}};
+    Program reference{"minimal Qt program", {minimal}, {minimal, "--hidden"}};
+    Program desktop{"qelvar --virtual", {}, {}};
+    // The virtual keyboard's memory and files stay in the sandbox.
+    const std::string state = "--virtual-state=" + (desktop.box.root / "kb.state").string();
+    desktop.args = {program, "--virtual", state};
+    desktop.hiddenArgs = {program, "--virtual", state, "/Start"};
     std::printf("%s\n%s\n", minimal.c_str(), program.c_str());
 
+    for (Program* p : {&reference, &desktop}) {
+        Child child;
+        const bool painted = StartToPaint(*p, child).has_value();
+        Stop(child);
+        if (!painted) {
+            std::fprintf(stderr, "%s did not paint a window\n", p->args[0].c_str());
+            return 1;
+        }
+    }
     for (int r = 0; r < runs; ++r) {
         // Alternating, so that a change in the machine's load touches both alike.
         for (Program* p : r % 2 ? std::vector<Program*>{&desktop, &reference}
                                 : std::vector<Program*>{&reference, &desktop}) {
-            Sandbox box;
-            Child child = Spawn(p->args, box, true);
-            if (child.pid < 0) {
-                std::fprintf(stderr, "cannot start %s\n", p->args[0].c_str());
-                return 1;
-            }
-            auto painted = Drain(child, child.started + kPaintTimeout, "Flushing");
-            if (painted)
-                p->paintMs.push_back(
-                    std::chrono::duration<double, std::milli>(*painted - child.started).count());
+            Child child;
+            if (auto ms = StartToPaint(*p, child))
+                p->paintMs.push_back(*ms);
             Drain(child, child.started + kMemoryAfter);
             p->residentMb.push_back(ResidentMb(child.pid));
             Stop(child);
@@ -306,8 +334,8 @@ int main(int argc, char** argv) {
                 idleSeconds, (long long)kSettle.count());
     for (bool hidden : {false, true}) {
         for (Program* p : {&reference, &desktop}) {
-            Idle idle =
-                MeasureIdle(hidden ? p->hiddenArgs : p->args, std::chrono::seconds(idleSeconds));
+            Idle idle = MeasureIdle(hidden ? p->hiddenArgs : p->args, p->box,
+                                    std::chrono::seconds(idleSeconds));
             std::printf("  %-20s window %-6s          %10.3f %12.1f\n", p->label,
                         hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond);
             if (threads)
