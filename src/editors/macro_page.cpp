@@ -122,8 +122,12 @@ void MacroPage::SetUpActionList() {
 }
 
 bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
+    // The type is checked first: the viewport also reports events while the dialog's widgets
+    // are being destroyed, when the controls can no longer be looked up.
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return CompositePage::eventFilter(watched, event);
     QTreeWidget* view = ActionView();
-    if (view && watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (view && watched == view->viewport()) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (!view->indexAt(at).isValid()) {
             Tell(GetText("MACRO_ACTION_ERR_MODIFY", languageIndex_));

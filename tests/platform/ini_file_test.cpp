@@ -178,7 +178,7 @@ TEST(IniFileTest, AKeyJustWrittenReadsBackWhateverTheLinesAround) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"a NUL byte before the end", std::string("[T]\nx=1\0\0tail\n", 16)},
+        {"a NUL byte before the end", std::string("[T]\nx=1\0\0tail\n", 14)},
         {"a '[' alone on the last line", "[T]\nx=1\n["},
         {"a blank header before the section", "[T]\r\nx=1\r\n[ \t\r\n[S]\r\nk=0\r\n"},
         {"a '[' alone after the byte-order mark", "\xEF\xBB\xBF[\n[S]\nk=0\n[T]\nx=1\n"},
