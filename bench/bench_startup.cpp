@@ -7,8 +7,10 @@
 // - CPU time and wake-ups (context switches of all threads) over a quiet period, with the
 //   window shown and hidden, read from /proc.
 //
-//   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH] [--minimal PATH]
+//   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH]... [--minimal PATH]
 //                 [--platform NAME]
+//
+// Given several times, --program measures each build side by side (before and after a change).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -203,7 +206,6 @@ double Median(std::vector<double> v) {
 }
 
 struct Program {
-    const char* label;
     std::vector<std::string> args;       // window shown
     std::vector<std::string> hiddenArgs; // window hidden
     // One sandbox for all its runs: a first run, not measured, leaves the settings a program
@@ -269,7 +271,7 @@ int main(int argc, char** argv) {
     int idleSeconds = 10;
     bool threads = false;
     fs::path self = fs::canonical("/proc/self/exe");
-    std::string program = QELVAR_PROGRAM_DIR "/qelvar";
+    std::vector<std::string> programs;
     std::string minimal = (self.parent_path() / "bench_minimal_qt").string();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -280,26 +282,37 @@ int main(int argc, char** argv) {
         else if (a == "--threads")
             threads = true;
         else if (a == "--program" && i + 1 < argc)
-            program = argv[++i];
+            programs.push_back(argv[++i]);
         else if (a == "--minimal" && i + 1 < argc)
             minimal = argv[++i];
         else if (a == "--platform" && i + 1 < argc)
             g_platform = argv[++i];
         else {
             std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle-seconds S] [--threads] "
-                                 "[--program PATH] [--minimal PATH] [--platform NAME]\n");
+                                 "[--program PATH]... [--minimal PATH] [--platform NAME]\n");
             return 2;
         }
     }
-    Program reference{"minimal Qt program", {minimal}, {minimal, "--hidden"}};
-    Program desktop{"qelvar --virtual", {}, {}};
-    // The virtual keyboard's memory and files stay in the sandbox.
-    const std::string state = "--virtual-state=" + (desktop.box.root / "kb.state").string();
-    desktop.args = {program, "--virtual", state};
-    desktop.hiddenArgs = {program, "--virtual", state, "/Start"};
-    std::printf("%s\n%s\n", minimal.c_str(), program.c_str());
+    // Several desktop programs (a build before a change and after it) are measured side by side.
+    if (programs.empty())
+        programs.push_back(QELVAR_PROGRAM_DIR "/qelvar");
 
-    for (Program* p : {&reference, &desktop}) {
+    std::vector<std::unique_ptr<Program>> all;
+    all.push_back(std::make_unique<Program>());
+    all[0]->args = {minimal};
+    all[0]->hiddenArgs = {minimal, "--hidden"};
+    std::printf("%-4s %s\n", "P0", minimal.c_str());
+    for (size_t i = 0; i < programs.size(); ++i) {
+        auto p = std::make_unique<Program>();
+        // The virtual keyboard's memory and files stay in the sandbox.
+        const std::string state = "--virtual-state=" + (p->box.root / "kb.state").string();
+        p->args = {programs[i], "--virtual", state};
+        p->hiddenArgs = {programs[i], "--virtual", state, "/Start"};
+        std::printf("P%-3zu %s\n", i + 1, programs[i].c_str());
+        all.push_back(std::move(p));
+    }
+
+    for (auto& p : all) {
         Child child;
         const bool painted = StartToPaint(*p, child).has_value();
         Stop(child);
@@ -309,39 +322,41 @@ int main(int argc, char** argv) {
         }
     }
     for (int r = 0; r < runs; ++r) {
-        // Alternating, so that a change in the machine's load touches both alike.
-        for (Program* p : r % 2 ? std::vector<Program*>{&desktop, &reference}
-                                : std::vector<Program*>{&reference, &desktop}) {
+        // In turn, each run in another order, so that a change in the machine's load touches
+        // every program alike.
+        for (size_t k = 0; k < all.size(); ++k) {
+            Program& p = *all[(k + size_t(r)) % all.size()];
             Child child;
-            if (auto ms = StartToPaint(*p, child))
-                p->paintMs.push_back(*ms);
+            if (auto ms = StartToPaint(p, child))
+                p.paintMs.push_back(*ms);
             Drain(child, child.started + kMemoryAfter);
-            p->residentMb.push_back(ResidentMb(child.pid));
+            p.residentMb.push_back(ResidentMb(child.pid));
             Stop(child);
         }
     }
-    const double paintRatio = Median(desktop.paintMs) / Median(reference.paintMs);
-    const double memoryRatio = Median(desktop.residentMb) / Median(reference.residentMb);
-    std::printf("\nstart-up, medians of %d alternating runs     %12s %12s %8s\n", runs, "minimal",
-                "qelvar", "ratio");
-    std::printf("  start to first painted window (ms)        %12.0f %12.0f %8.2f\n",
-                Median(reference.paintMs), Median(desktop.paintMs), paintRatio);
-    std::printf("  resident memory after %2lld s (MB)          %12.1f %12.1f %8.2f\n",
-                (long long)kMemoryAfter.count(), Median(reference.residentMb),
-                Median(desktop.residentMb), memoryRatio);
+    const Program& reference = *all[0];
+    std::printf("\nstart-up, medians of %d runs in turn on %s\n", runs, g_platform.c_str());
+    std::printf("  %-6s %28s %28s\n", "", "start to first paint (ms)", "resident after 5 s (MB)");
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Program& p = *all[i];
+        std::printf("  P%-5zu %19.0f (%5.2fx) %19.1f (%5.2fx)\n", i, Median(p.paintMs),
+                    Median(p.paintMs) / Median(reference.paintMs), Median(p.residentMb),
+                    Median(p.residentMb) / Median(reference.residentMb));
+    }
 
-    std::printf("\nidle over %d s (after %lld s)               CPU %% of a core   wake-ups/s\n",
+    std::printf("\nidle over %d s, %lld s after the start     CPU %% of a core   wake-ups/s\n",
                 idleSeconds, (long long)kSettle.count());
     for (bool hidden : {false, true}) {
-        for (Program* p : {&reference, &desktop}) {
-            Idle idle = MeasureIdle(hidden ? p->hiddenArgs : p->args, p->box,
+        for (size_t i = 0; i < all.size(); ++i) {
+            Program& p = *all[i];
+            Idle idle = MeasureIdle(hidden ? p.hiddenArgs : p.args, p.box,
                                     std::chrono::seconds(idleSeconds));
-            std::printf("  %-20s window %-6s          %10.3f %12.1f\n", p->label,
+            std::printf("  P%-2zu window %-6s                       %10.3f %12.1f\n", i,
                         hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond);
             if (threads)
                 for (const auto& t : idle.busiest)
-                    std::printf("      thread %-16s %10.3f %12.1f\n", t.name.c_str(), t.cpuPercent,
-                                t.wakeupsPerSecond);
+                    std::printf("      thread %-16s               %10.3f %12.1f\n", t.name.c_str(),
+                                t.cpuPercent, t.wakeupsPerSecond);
         }
     }
     return 0;
