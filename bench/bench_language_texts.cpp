@@ -8,10 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_language_texts: %s\n", problem.c_str());
         return 1;
     }
+    // The language setting has just been stored: a file changed less than a second ago is
+    // compared byte for byte at every lookup, which a program that has run a while never sees.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
