@@ -226,7 +226,7 @@ std::optional<double> StartToPaint(Program& p, Child& child) {
 }
 
 struct Idle {
-    double cpuPercent = NAN, wakeupsPerSecond = NAN;
+    double cpuPercent = NAN, wakeupsPerSecond = NAN, residentMb = NAN;
     struct Thread {
         std::string name;
         double wakeupsPerSecond, cpuPercent;
@@ -246,6 +246,7 @@ Idle MeasureIdle(const std::vector<std::string>& args, const Sandbox& box,
     Drain(child, from + period);
     const auto after = Usage(child.pid);
     const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    idle.residentMb = ResidentMb(child.pid);
     Stop(child);
     uint64_t cpu = 0, switches = 0;
     for (const auto& [tid, u] : after) {
@@ -344,15 +345,17 @@ int main(int argc, char** argv) {
                     Median(p.residentMb) / Median(reference.residentMb));
     }
 
-    std::printf("\nidle over %d s, %lld s after the start     CPU %% of a core   wake-ups/s\n",
+    std::printf("\nidle over %d s, %lld s after the start     CPU %% of a core   wake-ups/s"
+                "   resident (MB)\n",
                 idleSeconds, (long long)kSettle.count());
     for (bool hidden : {false, true}) {
         for (size_t i = 0; i < all.size(); ++i) {
             Program& p = *all[i];
             Idle idle = MeasureIdle(hidden ? p.hiddenArgs : p.args, p.box,
                                     std::chrono::seconds(idleSeconds));
-            std::printf("  P%-2zu window %-6s                       %10.3f %12.1f\n", i,
-                        hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond);
+            std::printf("  P%-2zu window %-6s                       %10.3f %12.1f %15.1f\n", i,
+                        hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond,
+                        idle.residentMb);
             if (threads)
                 for (const auto& t : idle.busiest)
                     std::printf("      thread %-16s               %10.3f %12.1f\n", t.name.c_str(),

@@ -87,8 +87,10 @@ bool CQelvarDlg::OnInitDialog() {
     if (initialised_)
         return true; // every later showing only reloads the skin
     initialised_ = true;
-    // The key pictures decode meanwhile on threads of their own: the first painting needs them.
-    controls_->DecodeFirstPicturesAhead();
+    // The key pictures decode meanwhile on threads of their own, for the first painting; a
+    // window started hidden decodes them only when it is first shown.
+    if (!options_.startHidden)
+        controls_->DecodeFirstPicturesAhead();
     setStyleSheet(SkinStyleSheet());
 
     setWindowIcon(AppIcon(kIconNoKeyboard));
