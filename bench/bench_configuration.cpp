@@ -3,20 +3,26 @@
 // the request and its answer, and the 10 ms pause before each EndConfig) and beside what the
 // emulator itself needs: its 1 ms waits overshoot on a loaded machine, so `emulated_ms`
 // (exchanges at the measured cost of one bare exchange, and the pauses) is the floor that the
-// program's own overhead is seen against.
+// program's own overhead is seen against. The Apply is measured with and without the read-back
+// check of what it wrote (argument 1 and 0).
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
+#include "platform/app_settings.h"
 #include "platform/paths.h"
 #include "profiles/config_transfer.h"
+#include "profiles/configuration_view.h"
+#include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 using namespace qelvar;
 
@@ -114,6 +120,7 @@ void BM_ApplyFiftyMacros(benchmark::State& state) {
         state.SkipWithError("no virtual keyboard");
         return;
     }
+    WriteVerifyWritesSetting(state.range(0) != 0);
     size_t before = b.keyboard->ReceivedCount();
     for (auto _ : state) {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
@@ -122,15 +129,54 @@ void BM_ApplyFiftyMacros(benchmark::State& state) {
     }
     b.Report(state, before);
     state.counters["area_bytes"] = double(MacroAreaSize(ManyMacros()).withNames);
+    WriteVerifyWritesSetting(true);
 }
-BENCHMARK(BM_ApplyFiftyMacros)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ApplyFiftyMacros)
+    ->ArgName("verify")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// What the window's Apply costs in all: the backup of what the keyboard holds (its three key
+// maps and the macro area read), the write and its read-back check.
+void BM_ApplyWithBackupFiftyMacros(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError("no virtual keyboard");
+        return;
+    }
+    // Apply saves the working file first, which exists once the keyboard has been read.
+    EnsureUserDataFolder();
+    CreateEmptyProfile(WorkingProfileFile(), 0, false);
+    size_t before = b.keyboard->ReceivedCount();
+    for (auto _ : state) {
+        View().SetChangesPending(true);
+        if (!ApplyPendingChanges())
+            state.SkipWithError("apply failed");
+    }
+    b.Report(state, before);
+}
+BENCHMARK(BM_ApplyWithBackupFiftyMacros)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The read-back switch is a setting: keep it out of the real home folder.
+    std::string sandbox = std::filesystem::temp_directory_path().string() + "/qelvar-bench-XXXXXX";
+    if (!mkdtemp(sandbox.data()))
+        return 1;
+    setenv("XDG_CONFIG_HOME", (sandbox + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (sandbox + "/data").c_str(), 1);
     InitPaths();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libhidapi-dev libsimpleini-dev
+    qt6-base-dev qt6-svg-dev libhidapi-dev libsimpleini-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     # native file choosers on GNOME-like desktops and through the desktop portal

@@ -14,6 +14,7 @@
 #include "skin/skin_color_button.h"
 #include "skin/skin_pictures.h"
 #include "skin/skinned_controls.h"
+#include "skin/transient_notice.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* kViewSection = "KEYCOLOR";
 constexpr const char* kViewKey = "DengCheck";
-constexpr int kNoticeMs = 6000;
 constexpr int kNoticeHeight = 44;
 
 // Every control of the panel: the mode controls, the always-shown switch, report-rate group,
@@ -89,19 +89,9 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     previewTimer_->setInterval(50);
     connect(previewTimer_, &QTimer::timeout, this, &LightingPanel::PreviewTick);
 
-    notice_ = new QLabel(this);
+    notice_ = new TransientNotice(this);
     notice_->setObjectName(QStringLiteral("LightingNotice"));
-    notice_->setWordWrap(true);
-    notice_->setAlignment(Qt::AlignCenter);
-    notice_->setStyleSheet(QStringLiteral(
-        "QLabel { color: #ffffff; background: rgb(150, 32, 24); border: 1px solid #ff8200;"
-        " border-radius: 5px; padding: 2px 6px; }"));
-    notice_->setAttribute(Qt::WA_NoMousePropagation);
-    notice_->installEventFilter(this); // a click puts it away
-    notice_->hide();
-    noticeTimer_ = new QTimer(this);
-    noticeTimer_->setSingleShot(true);
-    connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+    connect(notice_, &TransientNotice::shown, this, &LightingPanel::noticeShown);
 
     ConnectControls();
     SetColourChooser(chooser);
@@ -151,7 +141,12 @@ const QPixmap& LightingPanel::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         const QDir skins(QString::fromStdString(GetProgramPaths().skinFolder));
-        it = pictures_.emplace(name, QPixmap(skins.filePath(QString::fromStdString(name)))).first;
+        // At the window's scale, as the controls that show them.
+        const double scale = skinControls_ ? skinControls_->Scale() : 1.0;
+        it = pictures_
+                 .emplace(name, QPixmap::fromImage(ScaledPicture(
+                                    QImage(skins.filePath(QString::fromStdString(name))), scale)))
+                 .first;
     }
     return it->second;
 }
@@ -265,10 +260,6 @@ bool LightingPanel::eventFilter(QObject* watched, QEvent* event) {
         if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowStateChange)
             QTimer::singleShot(0, this, [this] { UpdatePreviewTimer(); });
         return false;
-    }
-    if (watched == notice_ && event->type() == QEvent::MouseButtonRelease) {
-        notice_->hide();
-        return true;
     }
     if (watched == Control(IDC_MODE_LIST) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
@@ -442,22 +433,17 @@ void LightingPanel::SetLightingView(bool on) {
 // ---- Notices ------------------------------------------------------------------------------
 
 void LightingPanel::Notify(const QString& text) {
-    notice_->setText(text);
     // Over the colour values and presets, which every mode shows and no notice needs.
     QRect area(0, 0, width(), kNoticeHeight);
     const QWidget* top = Control(IDC_RGB_LABEL);
     const QWidget* bottom = Control(IDC_COLOUR_PRESET1);
     if (top && bottom && bottom->geometry().bottom() > top->y())
         area = QRect(0, top->y() - 4, width(), bottom->geometry().bottom() - top->y() + 9);
-    notice_->setGeometry(area);
-    notice_->raise();
-    notice_->show();
-    noticeTimer_->start(kNoticeMs);
-    emit noticeShown(text);
+    notice_->Show(text, TransientNotice::Kind::kFailed, area);
 }
 
 QString LightingPanel::Notice() const {
-    return notice_->isHidden() ? QString() : notice_->text();
+    return notice_->Shown();
 }
 
 } // namespace qelvar

@@ -27,6 +27,7 @@ class CPngButton;
 class ColourChooser;
 class FrameLayer;
 class SkinnedControls;
+class TransientNotice;
 
 // A key button of the keyboard picture and the colour-table slot it shows.
 struct KeyButtonSlot {
@@ -194,8 +195,7 @@ private:
     QTimer* previewTimer_ = nullptr;
     bool previewBusy_ = false;
 
-    QLabel* notice_ = nullptr;
-    QTimer* noticeTimer_ = nullptr;
+    TransientNotice* notice_ = nullptr;
     bool refreshing_ = false; // controls set by the panel itself report no change
 };
 

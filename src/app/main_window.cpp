@@ -3,6 +3,7 @@
 
 #include "app/about_dialog.h"
 #include "app/app_icons.h"
+#include "app/connection_banner.h"
 #include "app/key_dialog_host.h"
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
@@ -60,6 +61,7 @@ CQelvarDlg::CQelvarDlg(const MainWindowOptions& options, QWidget* parent)
     standardChooser_ = std::make_unique<StandardColourChooser>();
     listener_ = std::make_unique<KeyEventListener>();
     watcher_ = std::make_unique<PresenceWatcher>();
+    connection_ = std::make_unique<ConnectionBanner>();
     keyDialogHost_ = std::make_unique<KeyDialogHost>(*this);
     keyDialog_ = std::make_unique<Qelvar_DlgComposite>(*keyDialogHost_, this);
     connect(this, &CQelvarDlg::keyEditRequested, this,
@@ -102,9 +104,13 @@ bool CQelvarDlg::OnInitDialog() {
 
     CreateEmptyProfile(std::string(), 0, true);
     ReadWebAddresses();
+    FitToScreen();
     LayOut();
     if (!controls_->AllPicturesLoaded())
         return false; // the reason has been written to stderr
+    CreateStatusWidgets();
+    ScaleControlTexts();
+    SetUpKeyboardAccess();
     SetChangesPending(false);
 
     EnsureUserDataFolder();
@@ -214,6 +220,7 @@ void CQelvarDlg::ApplyLanguage(int index) {
     if (keysShown_)
         ShowKeyAssignments();
     RebuildProfileMenu();
+    ApplyAccessibleTexts(index);
 }
 
 void CQelvarDlg::showEvent(QShowEvent* event) {

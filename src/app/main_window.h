@@ -6,6 +6,7 @@
 
 #include "app/lighting_panel.h"
 #include "app/qt_main_window_contact.h"
+#include "app/safety_dialogs.h"
 #include "device/key_event_listener.h"
 #include "device/presence_watcher.h"
 #include "device/tray_icon_state.h"
@@ -13,6 +14,7 @@
 #include "profiles/configuration_view.h"
 #include "skin/base_dialog.h"
 #include "skin/skinned_controls.h"
+#include "skin/transient_notice.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -31,6 +33,8 @@ class QTimer;
 namespace qelvar {
 
 class CAboutDlg;
+class ConnectionBanner;
+class Veil;
 class CPngButton;
 class ColourChooser;
 class KeyDialogHost;
@@ -51,6 +55,8 @@ struct MainWindowOptions {
     bool startDeviceThreads = true;
     // Tell the user, once, when there is no notification area to live in.
     bool announceMissingTray = true;
+    // The room the window has on the screen (tests); empty: the screen's available area.
+    QRect availableArea;
 };
 
 // Control ids of the main window (its dialog template).
@@ -85,6 +91,9 @@ enum MainWindowCommand : int {
     ID_EXPORT = 32777,
     ID_UPDATE = 32780,
     ID_START_AT_LOGIN = 32781,
+    ID_RESTORE_BACKUP = 32782,
+    ID_SHOW_CHANGES = 32783,
+    ID_VERIFY_WRITES = 32784,
 };
 
 class CQelvarDlg : public CBaseDialog,
@@ -105,7 +114,9 @@ public:
     // The commands of the menus and buttons.
     void Open();
     void ShutdownApplication();
-    void Apply();
+    // Writes the pending changes; what the keyboard held is backed up first, as made before
+    // `trigger`.
+    void Apply(BackupTrigger trigger = BackupTrigger::kApply);
     void SelectProfile(int profile);
     void RestoreDefaults();
     void ToggleFlip();
@@ -118,12 +129,28 @@ public:
     // The button menu's items (each carries its command id as data), and running one.
     void FillButtonMenu(QMenu& menu);
     void RunMenuCommand(int commandId);
+    // "Restore a Backup...": the list of backups, and the chosen one written back.
+    void RestoreBackupCommand();
+    // "Show Changes...": the pending changes against what the keyboard holds.
+    void ShowChangesCommand();
+    // The Apply button's tooltip: a summary of the pending changes ("Apply: 3 keys, 1 macro")
+    // against the configuration last read from the keyboard.
+    std::string ApplySummary() const;
+    // What the two commands show their lists with (tests replace them).
+    void SetBackupChooser(BackupChooser chooser) { backupChooser_ = std::move(chooser); }
+    using ChangesViewer = std::function<void(QWidget* parent, const std::vector<std::string>&)>;
+    void SetChangesViewer(ChangesViewer viewer) { changesViewer_ = std::move(viewer); }
     // A key button's click: in the lighting view the panel paints the key, otherwise the key's
     // function is edited (OpenForKey).
     void KeyClicked(int buttonId);
     void OpenForKey(int buttonId);
     // The profile whose key table the key buttons show (0 while the keyboard's is unknown).
     int ProfileShown() const;
+    // The keyboard's connection as the window shows it.
+    const ConnectionBanner& Connection() const { return *connection_; }
+    // The short notice the window shows now (empty when none), and its kind.
+    QString NoticeShown() const { return notice_ ? notice_->Shown() : QString(); }
+    TransientNotice::Kind NoticeKind() const { return notice_->ShownKind(); }
 
     // MainWindowHandler
     void OnPrivateMessage(uint32_t message, uint32_t word) override;
@@ -177,6 +204,8 @@ signals:
     void firmwareUpdateRequested();
     // The window was shown by Open (tests count these).
     void opened();
+    // A short notice appeared in the window.
+    void noticeShown(const QString& text);
     // The keyboard went away: windows that edit its configuration close.
     void editorsCloseRequested();
     // The program is asked to end; a window that must stay open sets *refused.
@@ -208,9 +237,35 @@ private:
     void HideOrEnd(); // the close box and Cancel
     void ShowBusy(bool show);
     void CreateDialogs();
+    // Keeps the Apply button's tooltip up to date with the changes it would write.
+    void InstallApplySummary();
     std::string KeyDescriptionOf(int buttonId) const;
     // Runs the combined assignment dialog for a key, the key button in its editing look.
     void RunKeyDialog(int buttonId);
+    // The window at a scale that fits the screen, and kept on it (main_window_screen.cpp).
+    QRect AvailableArea() const;
+    void FitToScreen();
+    void ScaleControlTexts();
+    void KeepOnScreen();
+    // Focus, Tab order, Enter and accessible texts (main_window_access.cpp).
+    void SetUpKeyboardAccess();
+    void ApplyAccessibleTexts(int languageIndex);
+    // Enter on a focused button other than Apply and OK clicks it; true when it was taken.
+    bool EnterOnFocusedButton(QKeyEvent* event);
+    // The connection state and the notice (main_window_outcomes.cpp).
+    void CreateStatusWidgets();
+    void ShowConnection(bool connected);
+    // True when the keyboard is connected; otherwise tells the user that this needs it.
+    bool KeyboardReady();
+    // A short notice in the window. A failure that cannot be seen there becomes a message,
+    // unless the user has been told already (the writes to the keyboard say why they failed).
+    enum class Unseen { kMessage, kDropped };
+    void Notify(const std::string& text, TransientNotice::Kind kind,
+                Unseen unseen = Unseen::kMessage);
+    // Writes pending changes; says so with `doneKey`'s text, or that the keyboard refused.
+    void ApplyAndReport(const char* doneKey, BackupTrigger trigger);
+    // Opens the help page or a web address, and says so when it cannot.
+    void OpenPage(const std::string& pathOrUrl);
 
     MainWindowOptions options_;
     std::unique_ptr<SkinnedControls> controls_;
@@ -226,6 +281,9 @@ private:
     QMenu* trayMenu_ = nullptr;
     QTimer* trayWatch_ = nullptr;
     QPointer<CAboutDlg> about_;
+    std::unique_ptr<ConnectionBanner> connection_;
+    TransientNotice* notice_ = nullptr;
+    Veil* panelVeil_ = nullptr; // over the lighting panel while there is no keyboard
     std::string webLink_;
     std::map<int, std::string> webAddresses_; // of the web site buttons, by control id
     bool startedMinimised_ = false;           // "/Start" without a notification area
@@ -245,6 +303,8 @@ private:
     DialogServices services_;
     std::unique_ptr<CQelvar_DlgProfile> profileDlg_;
     std::unique_ptr<CQelvar_DlgUpdate> updateDlg_;
+    BackupChooser backupChooser_;
+    ChangesViewer changesViewer_;
 };
 
 } // namespace qelvar

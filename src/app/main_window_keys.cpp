@@ -45,21 +45,28 @@ void CQelvarDlg::ConnectButtons() {
         const int id = key.buttonId;
         on(id, [this, id] { KeyClicked(id); });
     }
-    on(IDC_MACRO, [this] { emit keyEditRequested(ExtraKeyIds[8], true); });
-    on(IDC_PROFILE_LIST, [this] { emit profileManagerRequested(); });
+    on(IDC_MACRO, [this] {
+        if (KeyboardReady())
+            emit keyEditRequested(ExtraKeyIds[8], true);
+    });
+    on(IDC_PROFILE_LIST, [this] {
+        if (KeyboardReady())
+            emit profileManagerRequested();
+    });
     for (int p = 0; p < 3; ++p)
         on(kProfileButtons[p], [this, p] { SelectProfile(p); });
     on(IDC_DEFAULT, [this] { RestoreDefaults(); });
     on(IDC_FLIP1, [this] { ToggleFlip(); });
     on(IDC_FLIP2, [this] { ToggleFlip(); });
     on(IDC_APPLY, [this] { Apply(); });
+    InstallApplySummary();
     on(IDC_OK, [this] { accept(); });
     on(IDC_CANCEL, [this] { reject(); });
     on(IDC_HELP, [this] { ShowHelp(); });
     on(IDC_MINIMIZE, [this] { showMinimized(); });
     on(IDC_CLOSE, [this] { ShutdownApplication(); });
     on(IDC_MENU, [this] { ShowButtonMenu(); });
-    on(IDC_LINK, [this] { OpenDocument(webLink_); });
+    on(IDC_LINK, [this] { OpenPage(webLink_); });
     // The web site buttons open their addresses; one without an address is not shown.
     for (const auto& [id, address] : webAddresses_) {
         if (address.empty()) {
@@ -67,7 +74,7 @@ void CQelvarDlg::ConnectButtons() {
                 b->hide();
             continue;
         }
-        on(id, [address] { OpenDocument(address); });
+        on(id, [this, address] { OpenPage(address); });
     }
 }
 
@@ -91,6 +98,8 @@ void CQelvarDlg::KeyClicked(int buttonId) {
 void CQelvarDlg::OpenForKey(int buttonId) {
     if (SlotOfButton(buttonId) < 0)
         return; // not a key of the keyboard picture
+    if (!KeyboardReady())
+        return; // the key's function is the keyboard's: nothing to edit without it
     emit keyEditRequested(buttonId, buttonId == ExtraKeyIds[8]);
 }
 
@@ -144,7 +153,9 @@ void CQelvarDlg::ShowKeyAssignments() {
         // The lighting view draws the keys its own way; the selected states wait until it ends.
         if (!panel_ || !panel_->ViewOn())
             b->SetSelected(a.type != ASSIGN_DEFAULT, true);
-        b->SetTooltip(QString::fromStdString(KeyDescriptionOf(buttonId)), true);
+        const QString description = QString::fromStdString(KeyDescriptionOf(buttonId));
+        b->SetTooltip(description, true);
+        b->setAccessibleDescription(description);
     };
     for (uint16_t id : ExtraKeyIds)
         show(id);
@@ -160,6 +171,8 @@ void CQelvarDlg::MarkActiveProfile(int profile) {
 }
 
 void CQelvarDlg::SelectProfile(int p) {
+    if (!KeyboardReady())
+        return;
     panel_->ShowProfile(p);
     if (GetActiveProfile() == p) {
         ShowKeyAssignments();
@@ -167,10 +180,16 @@ void CQelvarDlg::SelectProfile(int p) {
     }
     if (!SwitchProfile(p))
         return;
-    MarkActiveProfile(p);
+    // The buttons show the profile the keyboard has now, whether or not it took the switch.
+    const int active = GetActiveProfile();
+    MarkActiveProfile(active);
+    if (active != p)
+        Notify(GetText("MAIN_PROFILE_NOT_SWITCHED"), TransientNotice::Kind::kFailed);
 }
 
 void CQelvarDlg::RestoreDefaults() {
+    if (!KeyboardReady())
+        return;
     if (!Prompts().AskYesNo(GetText("MAIN_PROMPT_DEFAULT")))
         return;
     {
@@ -189,7 +208,7 @@ void CQelvarDlg::RestoreDefaults() {
     SetChangesPending(true);
     if (panel_->ViewOn())
         panel_->RestoreDefaults();
-    Apply();
+    ApplyAndReport("MAIN_RESTORE_DONE", BackupTrigger::kRestoreDefaults);
 }
 
 void CQelvarDlg::ApplyFlipSetting() {

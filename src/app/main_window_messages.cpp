@@ -4,12 +4,14 @@
 #include "app/about_dialog.h"
 #include "app/app_icons.h"
 #include "app/companion.h"
+#include "app/connection_banner.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
 #include "device/main_window_messages.h"
 #include "editors/file_chooser.h"
 #include "model/lighting_writer.h"
+#include "platform/app_settings.h"
 #include "platform/autostart.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
@@ -45,6 +47,7 @@ void CQelvarDlg::OnPrivateMessage(uint32_t message, uint32_t word) {
             OnKeyboardFound();
         break;
     case kMsgRemoved:
+        ShowConnection(false);
         CloseEditors();
         // Without a notification area a hidden window could not be found again.
         if (HasTray())
@@ -77,6 +80,7 @@ void CQelvarDlg::OnInstanceMessage(uint32_t message, uint32_t word) {
 }
 
 void CQelvarDlg::OnKeyboardFound() {
+    ShowConnection(true);
     ReloadWorkingProfile(0);
     int active = GetActiveProfile();
     MarkActiveProfile(active);
@@ -131,7 +135,10 @@ void CQelvarDlg::OnShowMessage(const std::string& textKey) {
 }
 
 void CQelvarDlg::OnKeyboardAccessDenied(const std::string& path) {
-    Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
+    connection_->AccessDenied(path);
+    ShowConnection(connection_->Connected());
+    if (!path.empty())
+        Prompts().ShowMessage(FormatText(GetText("MAIN_ACCESS_DENIED_PROMPT"), path));
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -145,6 +152,7 @@ void CQelvarDlg::Open() {
     if (windowType() == Qt::Tool)
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
+    KeepOnScreen();
     // Painted now, before any work already waiting (a keyboard's arrival read) runs.
     repaint();
     raise();
@@ -164,8 +172,9 @@ void CQelvarDlg::ShowBusy(bool show) {
     if (progressFrames_.empty()) {
         const QDir skins(QString::fromStdString(SkinFolder()));
         for (int n = 1; n <= kProgressPictureCount; ++n)
-            progressFrames_.emplace_back(
-                skins.filePath(QString::fromStdString(ProgressPicture(n))));
+            progressFrames_.push_back(QPixmap::fromImage(
+                ScaledPicture(QImage(skins.filePath(QString::fromStdString(ProgressPicture(n)))),
+                              controls_->Scale())));
     }
     progressFrame_ = 0;
     progress->setPixmap(progressFrames_[0]);
@@ -188,10 +197,8 @@ void CQelvarDlg::ShowBusy(bool show) {
     });
 }
 
-void CQelvarDlg::Apply() {
-    ShowBusy(true);
-    ApplyPendingChanges();
-    ShowBusy(false);
+void CQelvarDlg::Apply(BackupTrigger trigger) {
+    ApplyAndReport("MAIN_APPLY_DONE", trigger);
 }
 
 bool CQelvarDlg::ChangesPending() const {
@@ -204,17 +211,6 @@ void CQelvarDlg::SetChangesPending(bool pending) {
         apply->setEnabled(pending);
 }
 
-void CQelvarDlg::ImportProfile(const std::string& path) {
-    // A refused file changes nothing, pending edits included; a loaded one replaces them.
-    ImportProfileFile(path);
-    ShowKeyAssignments();
-}
-
-void CQelvarDlg::ExportProfile(const std::string& path) {
-    if (!ExportProfileFile(path))
-        Prompts().ShowMessage(FormatText(GetText("MAIN_PROMPT_EXPORT"), path));
-}
-
 void CQelvarDlg::FillButtonMenu(QMenu& menu) {
     menu.setObjectName("ButtonMenu");
     auto add = [&](int command, const char* textKey) {
@@ -225,6 +221,12 @@ void CQelvarDlg::FillButtonMenu(QMenu& menu) {
     add(ID_IMPORT, "MENU_1");
     add(ID_EXPORT, "MENU_2");
     add(ID_UPDATE, "MENU_4");
+    menu.addSeparator();
+    add(ID_SHOW_CHANGES, "MENU_SHOW_CHANGES");
+    add(ID_RESTORE_BACKUP, "MENU_RESTORE_BACKUP");
+    QAction* verify = add(ID_VERIFY_WRITES, "MENU_VERIFY_WRITES");
+    verify->setCheckable(true);
+    verify->setChecked(ReadVerifyWritesSetting());
     menu.addSeparator();
     QAction* logIn = add(ID_START_AT_LOGIN, "MENU_AUTOSTART");
     logIn->setCheckable(true);
@@ -251,11 +253,16 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
         return services_.files->Choose(this, request);
     };
     switch (commandId) {
+    // Without a keyboard there is nothing to import to or export from: no file is asked for.
     case ID_IMPORT:
+        if (!KeyboardReady())
+            break;
         if (auto file = choose(FileChooserMode::kOpen, "MENU_1", std::string()))
             ImportProfile(*file);
         break;
     case ID_EXPORT:
+        if (!KeyboardReady())
+            break;
         if (auto file = choose(FileChooserMode::kSave, "MENU_2", "profile.fwc"))
             ExportProfile(*file);
         break;
@@ -264,6 +271,15 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
         break;
     case ID_ABOUT:
         ShowAbout();
+        break;
+    case ID_SHOW_CHANGES:
+        ShowChangesCommand();
+        break;
+    case ID_RESTORE_BACKUP:
+        RestoreBackupCommand();
+        break;
+    case ID_VERIFY_WRITES:
+        WriteVerifyWritesSetting(!ReadVerifyWritesSetting());
         break;
     case ID_UPDATE:
         emit firmwareUpdateRequested();
@@ -274,7 +290,7 @@ void CQelvarDlg::RunMenuCommand(int commandId) {
 }
 
 void CQelvarDlg::ShowHelp() {
-    OpenDocument(GetProgramPaths().helpFolder + "index.html");
+    OpenPage(GetProgramPaths().helpFolder + "index.html");
 }
 
 void CQelvarDlg::CloseEditors() {
@@ -340,7 +356,11 @@ void CQelvarDlg::FinishShutdown() {
 // ---- Window behaviour ------------------------------------------------------------------------
 
 void CQelvarDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc do nothing: the window closes only through its buttons.
+    if (EnterOnFocusedButton(event)) {
+        event->accept();
+        return;
+    }
+    // Otherwise Enter and Esc do nothing: the window closes only through its buttons.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Escape) {
         event->accept();

@@ -18,6 +18,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include <malloc.h>
@@ -36,6 +37,8 @@ int CQelvarApp::Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     const CommandLine cl = ParseCommandLine(args);
+    if (const std::optional<int> status = EarlyExit(cl, std::cout, std::cerr))
+        return *status;
     if (cl.kill) {
         // No window is needed to end the running instance: this works without a display too.
         QCoreApplication core(argc, argv);
@@ -56,8 +59,6 @@ int CQelvarApp::Run(int argc, char** argv) {
     InitPaths();
     if (const std::string problem = LanguageFileProblem(); !problem.empty())
         std::fprintf(stderr, "qelvar: %s\n", problem.c_str());
-    for (const auto& a : cl.unknown)
-        std::fprintf(stderr, "qelvar: ignoring unknown argument '%s'\n", a.c_str());
 
     SingleInstance instance;
     if (!instance.Acquire()) {

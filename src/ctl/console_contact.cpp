@@ -72,7 +72,8 @@ void ConsoleContact::ShowMessage(const char* textKey) {
 }
 
 void ConsoleContact::KeyboardAccessDenied(const std::string& path) {
-    Line(AccessDeniedMessage(path));
+    if (!path.empty())
+        Line(AccessDeniedMessage(path));
 }
 
 void ConsoleContact::Event(uint16_t code) {

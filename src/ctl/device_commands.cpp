@@ -1,5 +1,6 @@
 // Commands that talk to the keyboard at the level of the command protocol.
 #include "ctl/ctl.h"
+#include "ctl/json_output.h"
 
 #include "device/command_protocol.h"
 #include "device/device_state.h"
@@ -41,6 +42,12 @@ int RunList(Context& ctx) {
 }
 
 int RunInfo(Context& ctx) {
+    bool json = false;
+    for (const auto& a : ctx.args) {
+        if (a != "--json")
+            return UsageError(ctx, "info takes only --json");
+        json = true;
+    }
     if (!ConnectKeyboard(ctx))
         return kExitFailure;
     DeviceStateBlock block;
@@ -49,13 +56,23 @@ int RunInfo(Context& ctx) {
         return FailResult(ctx, "reading the device state block", result);
     const DeviceState& d = Device();
     const KeyboardModel* model = d.keyCount == 128 ? &kModel128 : &kModel126;
+    const int capacity = int(block.CapacityUnits()) * int(kMacroCapacityUnit);
+    if (json) {
+        *ctx.out << DumpJson({{"model", model->name},
+                              {"key_count", d.keyCount.load()},
+                              {"key_map_size", d.keyMapSize.load()},
+                              {"active_profile", block.ActiveProfile()},
+                              {"macro_capacity", capacity},
+                              {"lighting_modes", block.SupportedModes()}})
+                 << "\n";
+        return kExitOk;
+    }
     *ctx.out << "model:            " << model->name << " keyboard\n"
              << "key count:        " << d.keyCount << "\n"
              << "key-map size:     " << d.keyMapSize << " bytes\n"
              << "active profile:   " << int(block.ActiveProfile()) + 1 << " (index "
              << int(block.ActiveProfile()) << ")\n"
-             << "macro capacity:   " << int(block.CapacityUnits()) * int(kMacroCapacityUnit)
-             << " bytes\n"
+             << "macro capacity:   " << capacity << " bytes\n"
              << "lighting modes:  ";
     for (uint8_t mode : block.SupportedModes())
         *ctx.out << " " << int(mode);
@@ -101,9 +118,9 @@ int RunBoot(Context& ctx) {
 
 QELVAR_CTL_COMMAND("list", "", "Lists the supported keyboards found, with path and model.",
                    RunList);
-QELVAR_CTL_COMMAND("info", "",
+QELVAR_CTL_COMMAND("info", "[--json]",
                    "Shows the keyboard's model, key count, key-map size, active profile, macro "
-                   "capacity in bytes and supported lighting modes.",
+                   "capacity in bytes and supported lighting modes. --json prints them as JSON.",
                    RunInfo);
 QELVAR_CTL_COMMAND("read-keymap", "PROFILE",
                    "Prints the key map of profile PROFILE (0, 1 or 2) as the keyboard stores it, "

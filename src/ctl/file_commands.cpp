@@ -1,14 +1,19 @@
 // Profile files from the command line: export, import, validate and show.
+#include "ctl/backup_note.h"
+#include "ctl/configuration_source.h"
 #include "ctl/ctl.h"
-#include "ctl/json_writer.h"
+#include "ctl/json_output.h"
 
+#include "device/device_state.h"
 #include "model/key_conversions.h"
 #include "model/key_description.h"
 #include "model/key_map.h"
 #include "platform/file_io.h"
 #include "platform/language_texts.h"
 #include "platform/text_format.h"
+#include "profiles/assignment_text.h"
 #include "profiles/config_transfer.h"
+#include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
 
 #include <map>
@@ -16,14 +21,6 @@
 
 namespace qelvar::ctl {
 namespace {
-
-const char* const kTypeNames[] = {"default",    "disabled", "key",   "program", "macro",
-                                  "stop-macro", "text",     "media", "function"};
-
-std::string TypeName(uint16_t type) {
-    return type < std::size(kTypeNames) ? kTypeNames[type]
-                                        : "unknown(" + std::to_string(type) + ")";
-}
 
 // The key that owns a slot of a key table: its KeyCode, or the G key's number.
 struct SlotKey {
@@ -40,34 +37,6 @@ SlotKey KeyOfSlot(size_t slot) {
     else if (slot < 256)
         k.keyCode = KeyIndexToCode(KeyIndex(slot));
     return k;
-}
-
-// A name, or the value itself when no name is known for it.
-std::string NameOr(const std::string& name, uint32_t value) {
-    return name.empty() ? "unknown (" + std::to_string(value) + ")" : name;
-}
-
-// What an assignment points at, after its type's name ("key -> A", "macro -> 1 "name"").
-std::string TargetText(const KeyAssignment& a, const ProfileImage& image, size_t slot) {
-    switch (a.type) {
-    case ASSIGN_KEY:
-        return NameOr(KeyboardCanSend(a.value) ? KeyName(uint16_t(a.value)) : std::string(),
-                      a.value);
-    case ASSIGN_MACRO:
-        for (const auto& m : image.macros)
-            if (m.id == a.value)
-                return std::to_string(a.value) + " \"" + m.NameUtf8() + "\"";
-        return std::to_string(a.value) + " (missing)";
-    case ASSIGN_MEDIA:
-        return NameOr(MediaFunctionName(a.value), a.value);
-    case ASSIGN_FUNCTION:
-        return NameOr(FunctionKeyName(a.value), a.value);
-    case ASSIGN_PROGRAM:
-    case ASSIGN_TEXT:
-        return "\"" + Utf16ToUtf8(image.texts[slot]) + "\"";
-    default:
-        return "";
-    }
 }
 
 int RunExport(Context& ctx) {
@@ -90,12 +59,27 @@ int RunImport(Context& ctx) {
         return FailUnlessTold(ctx, toldBefore, GetText("MAIN_PROMPT_INPORT"));
     if (!ConnectForConfiguration(ctx))
         return kExitFailure;
+    // What of the file this keyboard cannot hold, for the report (the import asks first).
+    ProfileImage file;
+    if (!ReadConfiguration(ctx, {ctx.args[0]}, file))
+        return kExitFailure;
+    const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+    const std::vector<UnheldKey> unheld =
+        KeysNotHeld(file, factory.data(), size_t(Device().keyCount.load()));
     toldBefore = ctx.told;
+    const BackupNote note;
     if (!ImportProfileFile(ctx.args[0]))
         return FailUnlessTold(ctx, toldBefore,
-                              "write failed: the profiles of " + ctx.args[0] +
-                                  " did not reach the keyboard");
+                              "the profiles of " + ctx.args[0] +
+                                  " were not written to the keyboard");
     *ctx.out << "Wrote the three profiles of " << ctx.args[0] << " to the keyboard\n";
+    const KeyboardModel& model = Device().keyCount.load() == 128 ? kModel128 : kModel126;
+    if (unheld.empty())
+        *ctx.out << "Every key the file assigns is on this " << model.name << " keyboard\n";
+    else
+        *ctx.out << "Left at their defaults, as this " << model.name
+                 << " keyboard has no such key:" << Printable(UnheldKeysText(unheld), true) << "\n";
+    note.Print(ctx);
     return kExitOk;
 }
 
@@ -115,54 +99,45 @@ int RunValidate(Context& ctx) {
 }
 
 void ShowJson(std::ostream& out, const ProfileImage& image, const ProfileFileHeader& h) {
-    JsonWriter j(out);
-    j.BeginObject();
-    j.Key("header").BeginObject();
-    j.Field("macro_count", int64_t(h.macroCount));
-    j.Field("text_bytes", int64_t(h.textBytes));
-    j.Field("file_size", int64_t(h.fileSize));
-    j.Field("flag", int64_t(h.flag));
-    j.EndObject();
-    j.Key("profiles").BeginArray();
+    using Json = nlohmann::ordered_json;
+    Json profiles = Json::array();
     for (size_t p = 0; p < 3; ++p) {
-        j.BeginObject().Field("index", int64_t(p));
-        j.Key("keys").BeginArray();
+        Json keys = Json::array();
         for (size_t s = 0; s < kKeyTableSlots; ++s) {
             const KeyAssignment& a = image.Slot(p, s);
             if (a.type == ASSIGN_DEFAULT)
                 continue;
-            SlotKey k = KeyOfSlot(s);
-            j.BeginObject()
-                .Field("slot", int64_t(s))
-                .Field("type", int64_t(a.type))
-                .Field("value", int64_t(a.value))
-                .Field("aux", int64_t(a.aux))
-                .Field("name", SlotName(s))
-                .Field("description", KeyDescription(k.keyCode, k.extraKey, a, image.macros));
+            const SlotKey k = KeyOfSlot(s);
+            Json key = {{"slot", s},
+                        {"type", a.type},
+                        {"value", a.value},
+                        {"aux", a.aux},
+                        {"name", SlotName(s)},
+                        {"description", KeyDescription(k.keyCode, k.extraKey, a, image.macros)}};
             if (a.type == ASSIGN_PROGRAM || a.type == ASSIGN_TEXT)
-                j.Field("text", Utf16ToUtf8(image.texts[p * kKeyTableSlots + s]));
-            j.EndObject();
+                key["text"] = Utf16ToUtf8(image.texts[p * kKeyTableSlots + s]);
+            keys.push_back(std::move(key));
         }
-        j.EndArray().EndObject();
+        profiles.push_back({{"index", p}, {"keys", std::move(keys)}});
     }
-    j.EndArray();
-    j.Key("macros").BeginArray();
+    Json macros = Json::array();
     for (const auto& m : image.macros) {
-        j.BeginObject()
-            .Field("id", int64_t(m.id))
-            .Field("name", m.NameUtf8())
-            .Field("cycles", int64_t(m.cycles));
-        j.Key("actions").BeginArray();
+        Json actions = Json::array();
         for (const auto& a : m.actions)
-            j.BeginObject()
-                .Field("delay", int64_t(a.delay))
-                .Field("key", int64_t(a.keyCode))
-                .Field("state", int64_t(a.state))
-                .EndObject();
-        j.EndArray().EndObject();
+            actions.push_back({{"delay", a.delay}, {"key", a.keyCode}, {"state", a.state}});
+        macros.push_back({{"id", m.id},
+                          {"name", m.NameUtf8()},
+                          {"cycles", m.cycles},
+                          {"actions", std::move(actions)}});
     }
-    j.EndArray().EndObject();
-    out << "\n";
+    const Json shown = {{"header",
+                         {{"macro_count", h.macroCount},
+                          {"text_bytes", h.textBytes},
+                          {"file_size", h.fileSize},
+                          {"flag", h.flag}}},
+                        {"profiles", std::move(profiles)},
+                        {"macros", std::move(macros)}};
+    out << DumpJson(shown) << "\n";
 }
 
 void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHeader& h) {
@@ -172,13 +147,11 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
         out << "profile " << p << ":\n";
         bool any = false;
         for (size_t s = 0; s < kKeyTableSlots; ++s) {
-            const KeyAssignment& a = image.Slot(p, s);
-            if (a.type == ASSIGN_DEFAULT)
+            if (image.Slot(p, s).type == ASSIGN_DEFAULT)
                 continue;
             any = true;
-            std::string target = TargetText(a, image, p * kKeyTableSlots + s);
-            out << "  " << Printable(SlotName(s)) << " -> " << TypeName(a.type)
-                << Printable(target.empty() ? "" : " " + target) << "\n";
+            out << "  " << Printable(SlotName(s)) << " -> "
+                << Printable(AssignmentText(image, p, s)) << "\n";
         }
         if (!any)
             out << "  (every key does what it says on it)\n";
@@ -188,8 +161,14 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
     std::map<uint16_t, std::string> names;
     auto nameOf = [&](uint16_t code) -> const std::string& {
         auto it = names.find(code);
-        if (it == names.end())
-            it = names.emplace(code, Printable(NameOr(KeyName(code, language), code))).first;
+        if (it == names.end()) {
+            const std::string name = KeyName(code, language);
+            it =
+                names
+                    .emplace(code, Printable(name.empty() ? "unknown (" + std::to_string(code) + ")"
+                                                          : name))
+                    .first;
+        }
         return it->second;
     };
     for (const auto& m : image.macros) {
@@ -204,27 +183,19 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
 
 int RunShow(Context& ctx) {
     bool json = false;
-    std::string path;
+    ConfigurationSource source;
     for (const auto& a : ctx.args) {
         if (a == "--json")
             json = true;
-        else if (path.empty())
-            path = a;
+        else if (source.path.empty())
+            source.path = a;
         else
-            return UsageError(ctx, "show takes one profile file");
+            return UsageError(ctx, "show takes at most one profile file");
     }
-    if (path.empty())
-        return UsageError(ctx, "show needs a profile file");
-    // Shown as it is, values the keyboard cannot take included: that is what one looks for.
-    std::vector<uint8_t> bytes;
-    const FileReadResult read = ReadWholeFile(path, bytes, kMaxProfileFileSize);
-    if (read != FileReadResult::kOk)
-        return Fail(ctx, path + " " + FileReadProblem(read));
     ProfileImage image;
-    std::string why;
-    if (!DecodeProfileFile(bytes.data(), bytes.size(), image, &why))
-        return Fail(ctx, FormatText(GetText("PROFILE_FORMAT_ERROR"), path) + " (" + why + ")");
-    ProfileFileHeader header = ProfileFileHeader::Decode(bytes.data());
+    ProfileFileHeader header;
+    if (!ReadConfiguration(ctx, source, image, &header))
+        return kExitFailure;
     if (json)
         ShowJson(*ctx.out, image, header);
     else
@@ -244,9 +215,10 @@ QELVAR_CTL_COMMAND("import", "FILE.fwc",
 QELVAR_CTL_COMMAND("validate", "FILE.fwc",
                    "Checks a profile file: exit status 0 when it is valid, 1 when it is not.",
                    RunValidate);
-QELVAR_CTL_COMMAND("show", "FILE.fwc [--json]",
-                   "Shows what a profile file holds: the keys of each profile that do something "
-                   "else than their own function, and the macros. --json prints it as JSON.",
+QELVAR_CTL_COMMAND("show", "[FILE.fwc] [--json]",
+                   "Shows what a profile file holds, or without a file what the keyboard holds: "
+                   "the keys of each profile that do something else than their own function, and "
+                   "the macros. --json prints it as JSON.",
                    RunShow);
 
 } // namespace qelvar::ctl

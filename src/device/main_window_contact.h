@@ -34,7 +34,8 @@ public:
     virtual void ShowMessage(const char* textKey) = 0;
 
     // A supported keyboard is plugged in but its interface at `path` may not be opened for
-    // lack of access rights. Told once each time this appears.
+    // lack of access rights. Told once each time this appears, and with an empty path once
+    // that interface has gone or could be opened.
     virtual void KeyboardAccessDenied(const std::string& path) = 0;
 };
 

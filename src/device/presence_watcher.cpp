@@ -154,6 +154,9 @@ bool PresenceWatcher::SearchPass() {
 
 void PresenceWatcher::TellAccessDenied(const std::string& deniedPath) {
     if (deniedPath.empty()) {
+        // The refused interface is gone (or opened since): the window stops naming it.
+        if (!deniedTold_.empty())
+            CurrentMainWindowContact().KeyboardAccessDenied(std::string());
         deniedTold_.clear();
         return;
     }

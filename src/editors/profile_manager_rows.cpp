@@ -109,7 +109,7 @@ bool ApplyProfileRows(const ProfileRows& rows) {
     if (View().ChangesPending() && Prompts().AskYesNo(GetText("PROFILE_SELECT_PROMPT")))
         View().RunApply();
     if (action.kind == ProfileApplyKind::kLoadFile)
-        return ImportProfileFile(action.path);
+        return ImportProfileFile(action.path, BackupTrigger::kProfileManager);
     if (action.kind == ProfileApplyKind::kActivate)
         SetActiveProfile(action.profile);
     ReloadWorkingProfile(0);

@@ -6,7 +6,7 @@
 #include "platform/paths.h"
 #include "platform/text_format.h"
 #include "platform/user_prompts.h"
-#include "profiles/backup_file.h"
+#include "profiles/backup_store.h"
 #include "profiles/profile_file.h"
 
 #include <QLabel>
@@ -44,7 +44,7 @@ bool CQelvar_DlgUpdate::OnInitDialog() {
     setWindowTitle(QString::fromStdString(GetText("UPDATE_CAPTION")));
     Select(selected_);
     automaticBackup_.clear();
-    ShowBackupNote(FormatText(GetText("UPDATE_AUTO_BACKUP_NOTE"), UserDataFolder()));
+    ShowBackupNote(FormatText(GetText("UPDATE_AUTO_BACKUP_NOTE"), BackupStore::OfUser().Folder()));
     return true;
 }
 
@@ -100,7 +100,7 @@ void CQelvar_DlgUpdate::Backup() {
 
 bool CQelvar_DlgUpdate::MakeAutomaticBackup() {
     EnsureUserDataFolder();
-    automaticBackup_ = WriteDeviceBackup(UserDataFolder());
+    automaticBackup_ = BackupKeyboard(BackupTrigger::kFirmwareUpdate).path;
     if (!automaticBackup_.empty()) {
         ShowBackupNote(FormatText(GetText("UPDATE_AUTO_BACKUP_DONE"), automaticBackup_));
         return true;

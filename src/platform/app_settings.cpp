@@ -15,6 +15,14 @@ bool WriteFlipSetting(bool flipped) {
     return WriteProfileString(kProfilesSection, kFlipValue, flipped ? "1" : "0");
 }
 
+bool ReadVerifyWritesSetting() {
+    return ParseDecimal(GetProfileString(kProfilesSection, kVerifyWritesValue, "1")) != 0;
+}
+
+bool WriteVerifyWritesSetting(bool verify) {
+    return WriteProfileString(kProfilesSection, kVerifyWritesValue, verify ? "1" : "0");
+}
+
 std::string ProfileListValueName(int n) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", n);

@@ -1,49 +1,19 @@
 #include "profiles/backup_file.h"
 
-#include "profiles/config_transfer.h"
-
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace qelvar {
-namespace {
 
-constexpr int kMaxSameSecondBackups = 1000;
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-} // namespace
-
-std::string BackupFileName(const std::tm& t, int sequence) {
+std::string BackupFileName(const std::tm& t, int sequence, const std::string& trigger) {
     char name[64];
     std::snprintf(name, sizeof name, "backup-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     std::string result = name;
+    if (!trigger.empty())
+        result += "-" + trigger;
     if (sequence > 1)
         result += "-" + std::to_string(sequence);
     return result + ".fwc";
-}
-
-std::string NewBackupPath(const std::string& folder, std::time_t when) {
-    std::tm local{};
-    ::localtime_r(&when, &local);
-    std::string prefix = folder;
-    if (!prefix.empty() && prefix.back() != '/')
-        prefix += '/';
-    for (int sequence = 1; sequence <= kMaxSameSecondBackups; ++sequence) {
-        std::string path = prefix + BackupFileName(local, sequence);
-        if (!Exists(path))
-            return path;
-    }
-    return std::string();
-}
-
-std::string WriteDeviceBackup(const std::string& folder) {
-    const std::string path = NewBackupPath(folder, std::time(nullptr));
-    return !path.empty() && ExportDeviceProfiles(path) == 1 ? path : std::string();
 }
 
 } // namespace qelvar

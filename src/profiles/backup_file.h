@@ -1,6 +1,5 @@
-// Time-stamped backups of the keyboard's configuration: profile files named after the moment
-// they were made, so that a step that may lose the configuration (a firmware update, a write
-// to the keyboard) can first keep what the keyboard holds.
+// The names of time-stamped backups: profile files named after the moment they were made, so
+// that they sort by time and never replace one another.
 #pragma once
 
 #include <ctime>
@@ -8,17 +7,10 @@
 
 namespace qelvar {
 
-// "backup-YYYYMMDD-HHMMSS.fwc" for a local time, with "-2", "-3"... before the extension for
-// the second, third... backup of the same second (sequence 1 has no number).
-std::string BackupFileName(const std::tm& localTime, int sequence);
-
-// A path in `folder` for a backup made at `when` that names no existing file (empty when
-// every numbered name of that second is taken).
-std::string NewBackupPath(const std::string& folder, std::time_t when);
-
-// Reads the keyboard's configuration and writes it to a new backup file in `folder`. The path
-// written, or an empty text when the keyboard could not be read or the file not written (no
-// partial file is left).
-std::string WriteDeviceBackup(const std::string& folder);
+// "backup-YYYYMMDD-HHMMSS.fwc" for a local time, with "-TRIGGER" after the time when a trigger
+// is named, and "-2", "-3"... before the extension for the second, third... backup of the same
+// second (sequence 1 has no number).
+std::string BackupFileName(const std::tm& localTime, int sequence,
+                           const std::string& trigger = std::string());
 
 } // namespace qelvar

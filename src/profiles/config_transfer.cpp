@@ -5,11 +5,15 @@
 #include "model/key_map.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
+#include "platform/app_settings.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
+#include "platform/text_format.h"
 #include "platform/user_prompts.h"
 #include "profiles/configuration_view.h"
+#include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
+#include "profiles/write_check.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,8 +31,9 @@ void ShowText(const char* key, bool topmost = false) {
 
 // Which key maps a write carries beside the macro area.
 enum class MapsToWrite { kActive, kAll, kOne };
-// Writes the macro area and those key maps from the transfer image in one begin/end frame.
-bool WriteKeyMapsAndMacros(MapsToWrite which, int profile = -1);
+// Writes the macro area and those key maps from the transfer image in one begin/end frame, and
+// reads them back unless that is switched off.
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile, WriteOutcome* outcome);
 
 // Reads the macro area: its header, then the whole area when the header carries the marker.
 // The size the header claims is held to what the keyboard can store.
@@ -99,12 +104,6 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
     return ReadProfiles(out, {0, 1, 2});
 }
 
-bool ReadDeviceProfile(ProfileImage& out, int profile) {
-    if (profile < 0 || profile >= int(kProfileCount))
-        return false;
-    return ReadProfiles(out, {profile});
-}
-
 int ExportDeviceProfiles(const std::string& path) {
     ProfileImage image;
     if (!ReadDeviceConfiguration(image))
@@ -126,42 +125,43 @@ void ReloadWorkingProfile(int flag) {
         View().SetChangesPending(false);
 }
 
-bool CopyToTransferImage(int allProfiles) {
+bool CopyToTransferImage(int allProfiles, WriteOutcome* outcome) {
     // Always the configuration lock first, then the transfer lock.
     std::lock_guard<std::recursive_mutex> config(ConfigurationLock());
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
     PackTexts(TheProfileImage());
     TheTransferImage() = TheProfileImage();
-    return WriteConfiguration(allProfiles);
+    return WriteConfiguration(allProfiles, outcome);
 }
 
-bool CopyProfileToTransferImage(int profile) {
+bool CopyProfileToTransferImage(int profile, WriteOutcome* outcome) {
     std::lock_guard<std::recursive_mutex> config(ConfigurationLock());
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
     PackTexts(TheProfileImage());
     TheTransferImage() = TheProfileImage();
-    return WriteProfileConfiguration(profile);
+    return WriteProfileConfiguration(profile, outcome);
 }
 
-bool WriteConfiguration(int allProfiles) {
+bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
     if (g_macroReferences)
         allProfiles = 1;
-    return WriteKeyMapsAndMacros(allProfiles ? MapsToWrite::kAll : MapsToWrite::kActive);
+    return WriteKeyMapsAndMacros(allProfiles ? MapsToWrite::kAll : MapsToWrite::kActive, -1,
+                                 outcome);
 }
 
-bool WriteProfileConfiguration(int profile) {
+bool WriteProfileConfiguration(int profile, WriteOutcome* outcome) {
     if (profile < 0 || profile >= int(kProfileCount))
         return false;
     // The other profiles' maps were not written: a pending need to rewrite them stays.
     const bool references = g_macroReferences;
-    const bool written = WriteKeyMapsAndMacros(MapsToWrite::kOne, profile);
+    const bool written = WriteKeyMapsAndMacros(MapsToWrite::kOne, profile, outcome);
     g_macroReferences = references;
     return written;
 }
 
 namespace {
 
-bool WriteKeyMapsAndMacros(MapsToWrite which, int profile) {
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile, WriteOutcome* outcome) {
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
     const ProfileImage& image = TheTransferImage();
 
@@ -217,6 +217,21 @@ bool WriteKeyMapsAndMacros(MapsToWrite which, int profile) {
     });
     if (result != RESULT_OK)
         return failed();
+    if (ReadVerifyWritesSetting()) {
+        std::vector<WrittenBlock> blocks;
+        blocks.push_back({WrittenBlock::Kind::kMacroArea, 0, std::move(area)});
+        for (size_t i = 0; i < profiles.size(); ++i)
+            blocks.push_back({WrittenBlock::Kind::kKeyMap, profiles[i], std::move(maps[i])});
+        std::string difference = ReadBackDifference(blocks);
+        if (!difference.empty()) {
+            Prompts().ShowMessage(FormatText(GetText("VERIFY_FAILED"), difference), true);
+            if (outcome) {
+                outcome->notKept = true;
+                outcome->difference = std::move(difference);
+            }
+            return false;
+        }
+    }
     if (!withNames)
         ShowText("EXTRA_PROFILE_SPACE_TIGHT", true);
     g_macroReferences = false;
@@ -225,12 +240,76 @@ bool WriteKeyMapsAndMacros(MapsToWrite which, int profile) {
 
 } // namespace
 
-bool ApplyPendingChanges() {
+namespace {
+
+// The backup before a write, unless the write cannot start at all: without the connected
+// model's factory map nothing is sent (WriteConfiguration says so), so asking about a backup
+// first would ask in vain. `held` is what the keyboard holds when the caller has read it
+// already; otherwise it is read here.
+BackupDecision BackupUnlessRefused(BackupTrigger trigger, const ProfileImage* held = nullptr) {
+    if (ConnectedFactoryKeyMap().size == 0 && Device().connected.load())
+        return {{}, true};
+    return held ? BackupBeforeOverwrite(trigger, *held) : BackupBeforeOverwrite(trigger);
+}
+
+// Writes a backup file to the keyboard, all three profiles, leaving the profile image (the
+// user's edits) as it is.
+bool WriteBackupBack(const std::string& path) {
+    ProfileImage backup;
+    if (LoadProfileFile(path, backup) != 1) {
+        ShowText("MAIN_PROMPT_INPORT", true);
+        return false;
+    }
+    PackTexts(backup);
+    std::lock_guard<std::recursive_mutex> transfer(TransferLock());
+    TheTransferImage() = std::move(backup);
+    if (!WriteConfiguration(1))
+        return false;
+    Prompts().ShowMessage(FormatText(GetText("VERIFY_BACKUP_WRITTEN"), path), true);
+    return true;
+}
+
+// The write of the profile image after `decision`'s backup, and the backup offered back when
+// the keyboard did not keep the write.
+template <typename Write>
+bool WriteAfterBackup(const BackupDecision& decision, Write write) {
+    WriteOutcome outcome;
+    if (write(&outcome))
+        return true;
+    if (outcome.notKept && decision.backup.ok() &&
+        Prompts().AskYesNo(FormatText(GetText("VERIFY_RESTORE_PROMPT"), decision.backup.path)))
+        WriteBackupBack(decision.backup.path);
+    return false;
+}
+
+bool WriteAfterBackup(int allProfiles, const BackupDecision& decision) {
+    return WriteAfterBackup(decision, [allProfiles](WriteOutcome* outcome) {
+        return CopyToTransferImage(allProfiles, outcome);
+    });
+}
+
+} // namespace
+
+bool WriteProfileImage(int allProfiles, BackupTrigger trigger) {
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const BackupDecision decision = BackupUnlessRefused(trigger);
+    return decision.proceed && WriteAfterBackup(allProfiles, decision);
+}
+
+bool WriteProfileImageOf(int profile, const ProfileImage& held, BackupTrigger trigger) {
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const BackupDecision decision = BackupUnlessRefused(trigger, &held);
+    return decision.proceed && WriteAfterBackup(decision, [profile](WriteOutcome* outcome) {
+               return CopyProfileToTransferImage(profile, outcome);
+           });
+}
+
+bool ApplyPendingChanges(BackupTrigger trigger) {
     if (!View().ChangesPending())
         return true;
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     bool saved = SaveWorkingProfile(false) == 1;
-    bool written = CopyToTransferImage(0);
+    bool written = WriteProfileImage(0, trigger);
     if (saved && written)
         View().SetChangesPending(false);
     return saved && written;
@@ -270,7 +349,7 @@ int SwitchProfile(int n) {
     return 1;
 }
 
-bool ImportProfileFile(const std::string& path) {
+bool ImportProfileFile(const std::string& path, BackupTrigger trigger) {
     if (ValidateProfileFile(path) != 1) {
         ShowText("MAIN_PROMPT_INPORT");
         return false;
@@ -283,9 +362,27 @@ bool ImportProfileFile(const std::string& path) {
             ShowText("MAIN_PROMPT_INPORT");
             return false;
         }
+        // Keys this keyboard does not have (a file of the other model) cannot be written: the
+        // user hears which before anything is, and they stay at their defaults.
+        const FactoryKeyMap factory = ConnectedFactoryKeyMap();
+        const size_t keyCount = size_t(std::max(0, int(Device().keyCount.load())));
+        if (factory.size != 0 && keyCount * 3 <= factory.size) {
+            const std::vector<UnheldKey> unheld = KeysNotHeld(loaded, factory.data(), keyCount);
+            if (!unheld.empty()) {
+                if (!Prompts().AskYesNo(
+                        FormatText(GetText("IMPORT_KEYS_NOT_HELD"), UnheldKeysText(unheld))))
+                    return false;
+                LeaveAtDefault(loaded, unheld);
+            }
+        }
+        // The file is in memory before the backup is made: restoring the oldest backup must
+        // not lose it to the rotation.
+        const BackupDecision decision = BackupUnlessRefused(trigger);
+        if (!decision.proceed)
+            return false;
         TheProfileImage() = std::move(loaded);
         SaveWorkingProfile(false);
-        written = CopyToTransferImage(1);
+        written = WriteAfterBackup(1, decision);
         View().ShowKeyAssignments();
     }
     // The imported profile is what the window shows; when it did not reach the keyboard (the
@@ -295,6 +392,10 @@ bool ImportProfileFile(const std::string& path) {
         SetMacroReferencesFlag(true);
     View().SetChangesPending(!written);
     return written;
+}
+
+bool RestoreBackup(const BackupEntry& backup) {
+    return ImportProfileFile(backup.path, BackupTrigger::kRestore);
 }
 
 bool ExportProfileFile(const std::string& path) {

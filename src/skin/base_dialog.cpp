@@ -1,6 +1,7 @@
 #include "skin/base_dialog.h"
 
 #include "skin/outline_region.h"
+#include "skin/picture_set.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ bool CBaseDialog::OnInitDialog() {
 
 bool CBaseDialog::LoadSkin() {
     // Decoded once, and kept until the dialog is closed: showing it again needs nothing new.
-    if (!background_.isNull())
+    if (!background_.isNull() && loadedScale_ == skinScale_)
         return true;
     loading_ = true;
     ini_.SetPath(skinFile_);
@@ -56,10 +57,15 @@ bool CBaseDialog::LoadSkin() {
         bool read = false;
         QRegion region;
     };
-    auto outline = std::async(std::launch::async, [maskPath] {
+    auto outline = std::async(std::launch::async, [maskPath, scale = skinScale_] {
         Outline o;
         QImage mask;
         o.read = LoadPicture(maskPath, mask);
+        // Scaled as the background; the outline keeps hard edges: no blending of the mask's
+        // inside and outside colours.
+        if (o.read && scale != 1.0)
+            mask = mask.scaled(ScaledSize(mask.size(), scale), Qt::IgnoreAspectRatio,
+                               Qt::FastTransformation);
         if (o.read)
             o.region = BuildOutlineRegion(mask, qRgb(255, 255, 255), 0);
         return o;
@@ -74,7 +80,9 @@ bool CBaseDialog::LoadSkin() {
         missingPicture_ = maskPath.toStdString();
     ok = ok && mask.read;
     if (ok) {
-        background_ = QPixmap::fromImage(backgroundPicture);
+        drawnSize_ = backgroundPicture.size();
+        background_ = QPixmap::fromImage(ScaledPicture(backgroundPicture, skinScale_));
+        loadedScale_ = skinScale_;
         // The dialog keeps its top-left corner and takes the background's size.
         setFixedSize(background_.size());
         // Only the outline is kept of the mask.

@@ -42,8 +42,17 @@ public:
     // to stderr and the dialog is not shown (exec() then returns Rejected at once).
     virtual bool OnInitDialog();
 
-    // The skin's background, decoded at the first showing and released on accept or reject,
-    // and on destruction.
+    // The scale at which the skin is shown (1: as drawn). A dialog that does not fit the
+    // screen is laid out smaller; the background and the outline are scaled from the next
+    // loading of the skin on, the controls by their owner (SkinnedControls::SetScale).
+    void SetSkinScale(double scale) { skinScale_ = scale; }
+    double SkinScale() const { return skinScale_; }
+    // The size of the background picture as drawn, whatever the scale (empty before the skin
+    // was loaded).
+    const QSize& DrawnSize() const { return drawnSize_; }
+
+    // The skin's background at the skin's scale, decoded at the first showing (again only when
+    // the scale changed) and released on accept or reject, and on destruction.
     const QPixmap& Background() const { return background_; }
     // The outline built from the mask picture (empty when the mask is all white); the mask
     // picture itself is not kept.
@@ -74,6 +83,9 @@ private:
     const std::string skinFile_;
     const std::string skinFolder_;
     CIniFile ini_;
+    double skinScale_ = 1.0;
+    double loadedScale_ = 1.0; // the scale of the background held
+    QSize drawnSize_;
     std::string missingPicture_;
     bool loading_ = false;
     bool preparedForShowing_ = false;

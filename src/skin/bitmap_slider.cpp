@@ -1,5 +1,7 @@
 #include "skin/bitmap_slider.h"
 
+#include "skin/focus_frame.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -179,6 +181,8 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
         QPen pen(QColor(255, 255, 255, 160), 1, Qt::DotLine);
         painter.setPen(pen);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (hasFocus()) {
+        DrawFocusFrame(painter, rect()); // reached with the keyboard
     }
 }
 

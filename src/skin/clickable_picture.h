@@ -1,5 +1,6 @@
 // A picture control that reports clicks: the lighting panel's switches, direction and colour
-// pictures. Mouse input on it stays with it (it does not drag its dialog).
+// pictures. Mouse input on it stays with it (it does not drag its dialog). Given a focus
+// policy, it shows the skin's focus frame and Space or Enter clicks it.
 #pragma once
 
 #include <QLabel>
@@ -17,6 +18,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace qelvar

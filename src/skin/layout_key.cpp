@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 namespace qelvar {
@@ -53,6 +54,15 @@ LayoutKey ParseLayoutKey(const std::string& value) {
             return LayoutKey{};
     }
     return LayoutKey{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+LayoutKey ScaleLayoutKey(const LayoutKey& key, double scale) {
+    if (scale == 1.0 || key.IsUnused())
+        return key;
+    auto edge = [scale](int v) { return int(std::lround(v * scale)); };
+    const int x = edge(key.x);
+    const int y = edge(key.y);
+    return LayoutKey{x, y, edge(key.x + key.w) - x, edge(key.y + key.h) - y};
 }
 
 LayoutKey ReadLayoutKey(const std::string& skinFile, const std::string& section,

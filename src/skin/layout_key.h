@@ -27,6 +27,10 @@ struct LayoutKey {
 // numbers gives the geometry of the default value, 1,1,1,1.
 LayoutKey ParseLayoutKey(const std::string& value);
 
+// The key of a window laid out at `scale`: its edges are scaled and rounded, so that controls
+// that touch at scale 1 still touch. A control the skin does not use stays unused (at 1, 1).
+LayoutKey ScaleLayoutKey(const LayoutKey& key, double scale);
+
 // Reads and parses one key of `section` of the skin file (value cut at 259 characters, like
 // every ordinary INI read); a missing key or file gives 1,1,1,1.
 LayoutKey ReadLayoutKey(const std::string& skinFile, const std::string& section,

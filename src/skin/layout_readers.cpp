@@ -4,20 +4,23 @@ namespace qelvar {
 
 LayoutKey LayoutImageButton(CPngButton& button, const std::string& skinFile,
                             const std::string& section, const std::string& key,
-                            const ButtonPictures& pictures) {
-    LayoutKey at = ReadLayoutKey(skinFile, section, key);
+                            const ButtonPictures& pictures, double scale) {
+    LayoutKey read = ReadLayoutKey(skinFile, section, key);
+    LayoutKey at = ScaleLayoutKey(read, scale);
     button.setGeometry(at.x, at.y, at.w, at.h);
     button.SetPictures(at.x, at.y, pictures);
-    if (at.IsUnused())
+    button.SetTextScale(scale);
+    if (read.IsUnused())
         button.setEnabled(false);
-    return at;
+    return read;
 }
 
 LayoutKey LayoutControl(QWidget& control, const std::string& skinFile, const std::string& section,
-                        const std::string& key) {
-    LayoutKey at = ReadLayoutKey(skinFile, section, key);
+                        const std::string& key, double scale) {
+    LayoutKey read = ReadLayoutKey(skinFile, section, key);
+    LayoutKey at = ScaleLayoutKey(read, scale);
     control.setGeometry(at.x, at.y, at.w, at.h);
-    return at;
+    return read;
 }
 
 LayoutKey LayoutImageControl(CPngButton& button, const std::string& skinFile,
@@ -31,11 +34,12 @@ LayoutKey LayoutImageControl(CPngButton& button, const std::string& skinFile,
 }
 
 LayoutKey LayoutPosition(QWidget& control, const std::string& skinFile, const std::string& section,
-                         const std::string& key) {
-    LayoutKey at = ReadLayoutKey(skinFile, section, key);
+                         const std::string& key, double scale) {
+    LayoutKey read = ReadLayoutKey(skinFile, section, key);
+    LayoutKey at = ScaleLayoutKey(read, scale);
     control.move(at.x, at.y);
     control.update();
-    return at;
+    return read;
 }
 
 } // namespace qelvar

@@ -30,11 +30,25 @@ QRect RectOf(const RectKey& k) {
 
 } // namespace
 
+QSize ScaledSize(const QSize& size, double scale) {
+    if (scale == 1.0)
+        return size;
+    return QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+}
+
+QImage ScaledPicture(const QImage& picture, double scale) {
+    if (scale == 1.0 || picture.isNull())
+        return picture;
+    return picture.scaled(ScaledSize(picture.size(), scale), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
 struct PictureSet::Source {
-    QString file;  // empty for a picture given in memory
-    QSize surface; // the surface size
+    QString file;       // empty for a picture given in memory
+    QSize surface;      // the surface size
+    double scale = 1.0; // the dialog's: the decoded picture is scaled by it
     bool readable = false;
-    QImage picture; // decoded, while parts are cut (always, for a picture in memory)
+    QImage picture; // decoded and scaled, while parts are cut (always, for a picture in memory)
     std::shared_future<QImage> decoding; // a decoding begun ahead, until it is taken
     std::set<RectKey> announced;
     std::map<RectKey, PicturePart> parts;
@@ -47,7 +61,8 @@ struct PictureSet::Source {
         part.at = visible.topLeft() - source.topLeft();
         QImage piece(visible.size(), QImage::Format_RGB32);
         piece.fill(kMissingPictureColour);
-        // Unscaled, from the top-left corner, into a square of the surface's width.
+        // As it is (at the dialog's scale), from the top-left corner, into a square of the
+        // surface's width.
         const QRect drawn =
             visible & QRect(0, 0, surface.width(), surface.width()) & picture.rect();
         if (!drawn.isEmpty()) {
@@ -67,6 +82,7 @@ struct PictureSet::Source {
         } else if (readable) {
             picture.load(file);
         }
+        picture = ScaledPicture(picture, scale);
         if (readable && picture.isNull())
             std::fprintf(stderr, "qelvar: cannot decode the skin picture %s\n",
                          file.toLocal8Bit().constData());
@@ -99,32 +115,29 @@ PictureSet::~PictureSet() = default;
 PictureSet::PictureSet(const PictureSet&) = default;
 PictureSet& PictureSet::operator=(const PictureSet&) = default;
 
-bool PictureSet::Load(const QString& file, const QSize& clientSize) {
+bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale,
+                      std::shared_future<QImage> decoding) {
     source_ = std::make_shared<Source>();
     source_->file = file;
     source_->surface = SurfaceSizeFor(clientSize);
+    source_->scale = scale;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
     QImageReader reader(file);
     source_->readable = reader.canRead() && reader.size().isValid();
     if (!source_->readable)
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
                      file.toLocal8Bit().constData());
+    else
+        source_->decoding = std::move(decoding);
     return source_->readable;
 }
 
-bool PictureSet::Load(const QString& file, const QSize& clientSize,
-                      std::shared_future<QImage> decoding) {
-    const bool readable = Load(file, clientSize);
-    if (readable)
-        source_->decoding = std::move(decoding);
-    return readable;
-}
-
-void PictureSet::Build(const QImage& picture, const QSize& clientSize) {
+void PictureSet::Build(const QImage& picture, const QSize& clientSize, double scale) {
     source_ = std::make_shared<Source>();
     source_->surface = SurfaceSizeFor(clientSize);
+    source_->scale = scale;
     source_->readable = !picture.isNull();
-    source_->picture = picture;
+    source_->picture = ScaledPicture(picture, scale);
 }
 
 void PictureSet::Announce(const QRect& source) const {

@@ -36,6 +36,11 @@ struct PicturePart {
 // Starts decoding a picture file on a thread of its own, so that it is ready when needed.
 std::shared_future<QImage> DecodeAhead(const QString& file);
 
+// A size at a dialog's scale (at least one pixel each way), and a skin picture at that scale:
+// smoothly scaled, the same picture at scale 1.
+QSize ScaledSize(const QSize& size, double scale);
+QImage ScaledPicture(const QImage& picture, double scale);
+
 class PictureSet {
 public:
     PictureSet();
@@ -45,13 +50,15 @@ public:
 
     // Names the picture file for a window whose client area is `clientSize`. False, with the
     // error written to stderr, when the file cannot be read as a picture; its parts then have
-    // the colour of a missing picture. The file is decoded later, when a part is needed.
-    bool Load(const QString& file, const QSize& clientSize);
+    // the colour of a missing picture. The file is decoded later, when a part is needed, or
+    // taken from `decoding` when it was begun ahead (DecodeAhead). A dialog laid out at another
+    // scale than 1 passes it: the picture is scaled smoothly before its parts are cut (the
+    // client size is the scaled one already).
+    bool Load(const QString& file, const QSize& clientSize, double scale = 1.0,
+              std::shared_future<QImage> decoding = {});
 
-    // The same from a picture already in memory, which the set keeps.
-    void Build(const QImage& picture, const QSize& clientSize);
-    // The same with the file's decoding already under way (DecodeAhead).
-    bool Load(const QString& file, const QSize& clientSize, std::shared_future<QImage> decoding);
+    // The same from a picture already in memory, which the set keeps (at the scale).
+    void Build(const QImage& picture, const QSize& clientSize, double scale = 1.0);
 
     // Announces a rectangle (in surface coordinates) whose part will be asked for, so that it
     // is cut together with the others when the picture is decoded.

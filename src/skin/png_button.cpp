@@ -1,5 +1,6 @@
 #include "skin/png_button.h"
 
+#include "skin/focus_frame.h"
 #include "skin/skin_colour.h"
 
 #include <QCursor>
@@ -93,6 +94,11 @@ void CPngButton::SetTextStyle(bool showText, int pointSize, const QString& face,
     textColours_ = colours;
     format_ = format;
     repaint();
+}
+
+void CPngButton::SetTextScale(double scale) {
+    textScale_ = scale;
+    update();
 }
 
 void CPngButton::SetTextAngle(int tenthsOfDegree, bool heavy) {
@@ -201,6 +207,8 @@ void CPngButton::paintEvent(QPaintEvent*) {
     }
     if (showText_)
         DrawCaption(painter, face);
+    if (hasFocus())
+        DrawFocusFrame(painter, rect());
     painter.end();
     if (notification_)
         notification_(*this, face == Face::Normal);
@@ -212,7 +220,7 @@ void CPngButton::DrawCaption(QPainter& painter, Face face) const {
         return;
     QFont font(face_);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(qMax(1, pointSize_));
+    font.setPointSizeF(qMax(1.0, pointSize_ * textScale_));
     font.setWeight(heavy_ ? QFont::Black : QFont::Normal);
     painter.setFont(font);
     painter.setPen(ColourFromBgr(TextColourOf(face)));

@@ -3,7 +3,8 @@
 // picture set; the button shows the part of the chosen set that lies under its own rectangle,
 // given by the picture offset (its position in the dialog), and announces those parts to the
 // sets so that each picture is cut for all buttons at once. It can draw a caption over the
-// picture, or, in frame mode, only a coloured frame.
+// picture, or, in frame mode, only a coloured frame. It takes no focus unless its dialog gives
+// it a focus policy; with the focus it shows the skin's focus frame.
 #pragma once
 
 #include "skin/picture_set.h"
@@ -82,6 +83,9 @@ public:
     void SetSelected(bool selected, bool repaint);
     void SetTextStyle(bool showText, int pointSize, const QString& face,
                       const ButtonTextColours& colours, int format);
+    // Captions are drawn this much larger or smaller than their point size: the scale at which
+    // the dialog is laid out.
+    void SetTextScale(double scale);
     // Angle in tenths of a degree, counter-clockwise; heavy text is drawn black-weight and
     // centred on the button.
     void SetTextAngle(int tenthsOfDegree, bool heavy);
@@ -139,6 +143,7 @@ private:
 
     bool showText_ = false;
     int pointSize_ = 8;
+    double textScale_ = 1.0;
     QString face_ = QStringLiteral("Tahoma Unicode MS");
     ButtonTextColours textColours_;
     int format_ = kDefaultTextFormat;

@@ -115,6 +115,8 @@ DialogLayout BuildMainWindowLayout() {
     e.push_back(Plain(1204, "CONTROL_UsbStatic", ControlKind::Label));
     e.push_back(Plain(1207, "CONTROL_RGBStatic", ControlKind::Label));
     e.push_back(Plain(1177, "CONTROL_JDTStatic", ControlKind::Picture));
+    e.push_back(Plain(kConnectionLabelId, kConnectionLayoutKey, ControlKind::Label));
+    e.push_back(Plain(kNoticeId, kNoticeLayoutKey, ControlKind::Notice));
     for (int n = 1; n <= 8; ++n)
         e.push_back(Plain(1210 + n, "CONTROL_Color" + std::to_string(n), ControlKind::Picture));
     // The web site buttons are image buttons drawn from the main window's pictures.

@@ -33,6 +33,7 @@ enum class ControlKind {
     CheckBox,
     PushButton,
     Gauge,
+    Notice, // a TransientNotice, hidden until it has something to say
 };
 
 struct LayoutEntry {
@@ -65,6 +66,11 @@ inline constexpr const char* kUpdateSkinFile = "UpdateDlg.ini";
 // keys of the addresses of the two further web buttons (empty: the button is not shown).
 inline constexpr const char* kScreenLinkKey = "Link";
 inline constexpr const char* kScreenSocialLinkKeys[] = {"SocialLink1", "SocialLink2"};
+// The main window's connection state and its short notices.
+inline constexpr int kConnectionLabelId = 1230;
+inline constexpr const char* kConnectionLayoutKey = "MAIN_CONNECTION";
+inline constexpr int kNoticeId = 1231;
+inline constexpr const char* kNoticeLayoutKey = "MAIN_NOTICE";
 
 // "KEY_%03X" with the key's KeyIndex (KeyCode below 0x100, else (KeyCode & 0xFF) + 128).
 std::string KeyLayoutKey(uint16_t keyCode);

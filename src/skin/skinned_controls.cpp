@@ -5,6 +5,7 @@
 #include "skin/colour_popup.h"
 #include "skin/layout_readers.h"
 #include "skin/skin_color_button.h"
+#include "skin/transient_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,12 +43,12 @@ const PictureSet& SkinnedControls::Pictures(const std::string& file) {
         PictureSet set;
         const QString path = PicturePath(file);
         auto ahead = decodingAhead_.find(file);
-        const bool readable = ahead == decodingAhead_.end()
-                                  ? set.Load(path, clientSize_)
-                                  : set.Load(path, clientSize_, ahead->second);
-        if (ahead != decodingAhead_.end())
+        std::shared_future<QImage> decoding;
+        if (ahead != decodingAhead_.end()) {
+            decoding = ahead->second;
             decodingAhead_.erase(ahead);
-        if (!readable)
+        }
+        if (!set.Load(path, clientSize_, scale_, std::move(decoding)))
             missingPictures_.push_back(path.toStdString());
         it = pictures_.emplace(file, std::move(set)).first;
     }
@@ -92,6 +93,8 @@ QWidget* SkinnedControls::Make(const LayoutEntry& e) {
         return new QPushButton(parent);
     case ControlKind::Gauge:
         return new QProgressBar(parent);
+    case ControlKind::Notice:
+        return new TransientNotice(parent);
     }
     return new QWidget(parent);
 }
@@ -107,14 +110,16 @@ void SkinnedControls::Build(const QSize& clientSize) {
         ids_.push_back(e.controlId);
         if (e.reader == LayoutReader::ImageButton) {
             if (auto* b = qobject_cast<CPngButton*>(w))
-                LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e));
+                LayoutImageButton(*b, skinFile_, kLayoutSection, e.key, PicturesOf(e), scale_);
         } else if (e.reader == LayoutReader::Position) {
-            w->resize(kPositionOnlyControlSize.width, kPositionOnlyControlSize.height);
-            LayoutPosition(*w, skinFile_, kLayoutSection, e.key);
+            const LayoutKey slot = ScaleLayoutKey(
+                {0, 0, kPositionOnlyControlSize.width, kPositionOnlyControlSize.height}, scale_);
+            w->resize(slot.w, slot.h);
+            LayoutPosition(*w, skinFile_, kLayoutSection, e.key, scale_);
         } else {
-            LayoutControl(*w, skinFile_, kLayoutSection, e.key);
+            LayoutControl(*w, skinFile_, kLayoutSection, e.key, scale_);
         }
-        w->setVisible(!e.alwaysHidden);
+        w->setVisible(!e.alwaysHidden && e.kind != ControlKind::Notice);
     }
 }
 
@@ -137,14 +142,14 @@ void SkinnedControls::Place(int id, const std::string& key) {
     QWidget* w = Widget(id);
     if (!w)
         return;
-    LayoutControl(*w, skinFile_, kLayoutSection, key);
+    LayoutControl(*w, skinFile_, kLayoutSection, key, scale_);
     // A control that a part of the dialog has taken over is placed in that part's coordinates.
     if (QWidget* holder = w->parentWidget(); holder && holder != &dialog_)
         w->move(w->pos() - holder->mapTo(&dialog_, QPoint(0, 0)));
 }
 
 LayoutKey SkinnedControls::Geometry(const std::string& key) const {
-    return ReadLayoutKey(skinFile_, kLayoutSection, key);
+    return ScaleLayoutKey(ReadLayoutKey(skinFile_, kLayoutSection, key), scale_);
 }
 
 } // namespace qelvar

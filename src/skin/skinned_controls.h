@@ -25,8 +25,14 @@ public:
     SkinnedControls(QWidget& dialog, const DialogLayout& layout, std::string skinFile,
                     std::string skinFolder);
 
+    // The scale at which the dialog is laid out (1 unless the skin does not fit the screen):
+    // every position, size and picture of the controls is scaled by it. Set before Build.
+    void SetScale(double scale) { scale_ = scale; }
+    double Scale() const { return scale_; }
+
     // Makes and places every control; picture sets are built for a client area of
-    // `clientSize`. Controls the table marks as always hidden stay hidden.
+    // `clientSize` (the dialog's, at its scale). Controls the table marks as always hidden
+    // stay hidden.
     void Build(const QSize& clientSize);
     // Starts decoding, on threads of their own, the pictures the image buttons show first (their
     // normal and disabled pictures), so that they are ready when the dialog is first painted
@@ -59,7 +65,7 @@ public:
     // Places a control by another key of the table (a variant key of the same control); the
     // key's position is in the dialog's coordinates, whichever of its widgets holds the control.
     void Place(int id, const std::string& key);
-    // The geometry the skin gives a key.
+    // The geometry the skin gives a key, at the dialog's scale.
     LayoutKey Geometry(const std::string& key) const;
 
     const std::string& SkinFile() const { return skinFile_; }
@@ -74,6 +80,7 @@ private:
     std::string skinFile_;
     std::string skinFolder_;
     QSize clientSize_;
+    double scale_ = 1.0;
     std::map<int, QWidget*> widgets_;
     std::vector<int> ids_;
     std::map<std::string, PictureSet> pictures_;

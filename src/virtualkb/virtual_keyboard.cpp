@@ -194,6 +194,7 @@ std::optional<VkReport> VirtualKeyboard::TakeCommand(const uint8_t* report, size
     }
     uint8_t status = kStatusOk;
     uint8_t data[kMaxData] = {};
+    const bool spoilThis = spoilCountdown_ > 0 && --spoilCountdown_ == 0;
     if (rejectCountdown_ > 0 && --rejectCountdown_ == 0) {
         status = rejectStatus_;
     } else if (Sum(frame) != uint16_t(frame[1] | frame[2] << 8)) {
@@ -206,6 +207,14 @@ std::optional<VkReport> VirtualKeyboard::TakeCommand(const uint8_t* report, size
     } else if (IsWrite(command) && !frameOpen_) {
         ++protocolErrors_;
         status = strictFraming_ ? kStatusRejected : Execute(frame, data);
+    } else if (spoilThis && IsWrite(command)) {
+        if (spoil_ == SpoiledWrite::kAltered) {
+            VkReport altered = copy;
+            altered[kDataOffset] ^= 0x5A;
+            Execute(altered.data(), data);
+        }
+        // The answer is that of a write carried out.
+        status = kStatusOk;
     } else {
         status = Execute(frame, data);
     }
@@ -520,6 +529,12 @@ void VirtualKeyboard::RejectCommand(int k, uint8_t status) {
     std::lock_guard<std::mutex> lock(mutex_);
     rejectCountdown_ = std::max(0, k);
     rejectStatus_ = status;
+}
+
+void VirtualKeyboard::SpoilWrite(int k, SpoiledWrite how) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spoilCountdown_ = std::max(0, k);
+    spoil_ = how;
 }
 
 void VirtualKeyboard::UnplugAfter(int k) {

@@ -19,6 +19,12 @@
 
 namespace qelvar {
 
+// How a write the keyboard acknowledges can still go wrong in its memory.
+enum class SpoiledWrite {
+    kLost,    // nothing of it is stored
+    kAltered, // it is stored with its first byte changed
+};
+
 struct VirtualKeyboardConfig {
     uint16_t vendorId = 0x0C45;
     uint16_t productId = 0x5004;
@@ -106,6 +112,9 @@ public:
     void DropAnswer(int k);
     // The k-th command is answered with `status` and not carried out.
     void RejectCommand(int k, uint8_t status = 0xFE);
+    // The k-th command, when it writes, is acknowledged as usual but lost or altered in the
+    // keyboard's memory: only reading it back shows it.
+    void SpoilWrite(int k, SpoiledWrite how);
     // The keyboard is pulled out right after taking the k-th command.
     void UnplugAfter(int k);
     // The k-th report written to the command interface fails on the bus (the keyboard never
@@ -201,6 +210,8 @@ private:
     uint64_t generation_ = 1;
     int dropAnswers_ = 0;
     int rejectCountdown_ = 0;
+    int spoilCountdown_ = 0;
+    SpoiledWrite spoil_ = SpoiledWrite::kLost;
     int unplugCountdown_ = 0;
     uint8_t rejectStatus_ = 0xFE;
     int dropCountdown_ = 0;

@@ -68,6 +68,7 @@ void MainWindowTest::Start(bool startHidden, bool keyboardPresent) {
     MainWindowOptions options;
     options.startHidden = startHidden;
     options.trayAvailable = true; // as on a desktop with a notification area
+    options.availableArea = kRoomyScreen;
     window_ = std::make_unique<CQelvarDlg>(options);
     QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
     ASSERT_TRUE(window_->OnInitDialog()) << "the skin beside the program is missing";

@@ -14,6 +14,10 @@
 
 namespace qelvar::test {
 
+// A screen with room for the whole window: the offscreen platform's own is smaller, and the
+// window would be laid out smaller to fit it.
+inline const QRect kRoomyScreen(0, 0, 1920, 1080);
+
 // The one QApplication of the test program.
 QApplication& TestApplication();
 

@@ -10,6 +10,8 @@
 #include <QSysInfo>
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 namespace qelvar {
 namespace {
@@ -40,6 +42,35 @@ TEST(CommandLine, SwitchesInAnyCaseAndKillEndsTheList) {
         EXPECT_EQ(cl.virtualModel, c.model);
         EXPECT_EQ(cl.virtualState, c.state);
     }
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndAnUnknownSwitchIsAnError) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> status; // empty: the program starts
+        bool usageOnOut, usageOnErr;
+    } cases[] = {
+        {{"--help"}, 0, true, false},
+        {{"-h"}, 0, true, false},
+        {{"/?"}, 0, true, false},
+        {{"--bogus"}, 2, false, true},
+        {{"--virtual=127"}, 2, false, true},
+        {{"/Start", "extra"}, 2, false, true},
+        {{"--help", "--bogus"}, 2, false, true},
+        // Qt's own options and their values are Qt's business.
+        {{"-platform", "offscreen", "-style=fusion", "/Start"}, std::nullopt, false, false},
+        {{"/Start"}, std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::ostringstream out, err;
+        EXPECT_EQ(EarlyExit(ParseCommandLine(c.args), out, err), c.status);
+        EXPECT_EQ(out.str().find("--virtual-state=FILE") != std::string::npos, c.usageOnOut);
+        EXPECT_EQ(err.str().find("--virtual-state=FILE") != std::string::npos, c.usageOnErr);
+    }
+    std::ostringstream out, err;
+    EarlyExit(ParseCommandLine({"--Bogus"}), out, err);
+    EXPECT_NE(err.str().find("unknown argument '--Bogus'"), std::string::npos);
 }
 
 TEST(SingleInstanceStart, ALockAndSocketLeftByACrashedInstanceDoNotBlockTheNextStart) {

@@ -6,6 +6,7 @@
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
 #include "platform/language_texts.h"
+#include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_image.h"
 #include "support/temp_dir.h"
@@ -184,8 +185,10 @@ TEST_F(MainWindowTest, ApplySendsOnlyWhenChangesArePending) {
     }
     window_->SetChangesPending(true);
     ButtonNamed("CONTROL2_APPLY")->click();
-    // Begin, the empty macro area (one chunk), seven key-map chunks, end.
-    EXPECT_EQ(keyboard_->ReceivedCount(), 10u);
+    // The backup's reads (three key maps of seven chunks, the macro area's header and the
+    // area); begin, the empty macro area (one chunk), seven key-map chunks, end; the check's
+    // reads of the area and the key map.
+    EXPECT_EQ(keyboard_->ReceivedCount(), 3u * 7 + 2 + 10 + 1 + 7);
     EXPECT_FALSE(window_->ChangesPending());
     EXPECT_EQ(keyboard_->KeyMap(0)[64 * 3 + 2], 0x05); // A now types B
 }
@@ -224,7 +227,10 @@ TEST_F(MainWindowTest, AnImportTheKeyboardDidNotTakeIsToldAndApplyStaysAvailable
     image.MakeEmpty();
     image.Slot(2, KeyCodeToIndex(0x01E)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
     ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
-    keyboard_->RejectCommand(3); // a block of the write
+    // A block of the write, after the backup's reads (three key maps of seven chunks, the
+    // macro area's header and the area).
+    keyboard_->RejectCommand(3 * 7 + 2 + 3);
+    prompts_->answers.push_back(true); // import, replacing the keyboard's profiles
     window_->ImportProfile(dir.File("in.fwc"));
     ASSERT_FALSE(prompts_->messages.empty());
     EXPECT_EQ(prompts_->messages.back(), GetText("MAIN_PROMPT_WRITE_FAILED"));
@@ -324,6 +330,7 @@ protected:
         MainWindowOptions options;
         options.trayAvailable = false;
         options.announceMissingTray = false;
+        options.availableArea = test::kRoomyScreen;
         window_ = std::make_unique<CQelvarDlg>(options);
         QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
         ASSERT_TRUE(window_->OnInitDialog());

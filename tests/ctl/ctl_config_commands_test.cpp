@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -109,8 +110,9 @@ TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
     EXPECT_EQ(shown.find("  4 -> disabled"), std::string::npos) << shown;
 }
 
-// A remap reads the key map it writes and nothing twice: the arrival's reads (factory map, state
-// block), that one map and the macros, then one group that writes the macros and that map.
+// A remap reads nothing twice: the arrival's reads (factory map, state block), the three maps
+// and the macros once (the backup, and the map changed), one group that writes the macros and
+// the one map changed, and the read-back of those two.
 TEST_F(CtlConfigTest, RemapSendsOnlyWhatTheJobNeeds) {
     for (const char* args : {"--trace remap A B", "--trace remap --profile 2 A C"}) {
         Ctl(args);
@@ -120,8 +122,8 @@ TEST_F(CtlConfigTest, RemapSendsOnlyWhatTheJobNeeds) {
             ++sent[std::stoi(line.substr(11, 2), nullptr, 16)];
         const int mapReports = 7; // the 126-key model's 378 bytes, 56 a report
         const std::map<int, int> expected = {
-            {0x0F, mapReports}, {0x03, 1}, {0x07, mapReports}, {0x09, 2},
-            {0x01, 1},          {0x0A, 1}, {0x08, mapReports}, {0x02, 1},
+            {0x0F, mapReports}, {0x03, 1}, {0x07, 4 * mapReports}, {0x09, 2 + 1},
+            {0x01, 1},          {0x0A, 1}, {0x08, mapReports},     {0x02, 1},
         };
         EXPECT_EQ(sent, expected) << args;
     }
@@ -178,6 +180,147 @@ TEST_F(CtlConfigTest, ShowPrintsNamesAndTextsWithoutTerminalControls) {
 
     const auto json = RunCtl("show --json " + dir_.File("odd.fwc")).output;
     EXPECT_NE(json.find("\"text\":\"\\u001b[2J"), std::string::npos) << json;
+}
+
+TEST_F(CtlConfigTest, ImportsLeaveBackupsThatRestoreWritesBack) {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("a.fwc"), image, true));
+    image.Slot(1, KeyCodeToIndex(0x02C)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("b.fwc"), image, true));
+
+    EXPECT_NE(Ctl("backups").find("No backups"), std::string::npos) << last_.output;
+    EXPECT_EQ(Ctl("restore"), "qelvarctl: there is no backup to restore\n");
+    EXPECT_EQ(last_.status, 1);
+    Ctl("import " + dir_.File("a.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("export " + dir_.File("before.fwc"));
+    Ctl("import " + dir_.File("b.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    EXPECT_NE(last_.output.find("The configuration it replaced is kept in " +
+                                dir_.File("kb.state.d/backups/backup-")),
+              std::string::npos)
+        << last_.output;
+
+    const auto listed = nlohmann::json::parse(Ctl("backups --json"));
+    ASSERT_EQ(listed["backups"].size(), 2u) << last_.output;
+    const auto& newest = listed["backups"][0];
+    EXPECT_EQ(newest["trigger"], "import");
+    EXPECT_EQ(newest["size"], kProfileBlockSize);
+    EXPECT_EQ(newest["time"].get<std::string>().size(), 19u);
+    const std::string text = Ctl("backups");
+    EXPECT_NE(text.find("     32832 bytes  import           " + newest["name"].get<std::string>()),
+              std::string::npos)
+        << text;
+
+    Ctl("restore nonsense.fwc");
+    EXPECT_EQ(last_.status, 1);
+    Ctl("restore " + newest["name"].get<std::string>());
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    Ctl("export " + dir_.File("after.fwc"));
+    EXPECT_EQ(test::ReadFileBytes(dir_.File("after.fwc")),
+              test::ReadFileBytes(dir_.File("before.fwc")));
+    const auto now = nlohmann::json::parse(Ctl("backups --json"));
+    ASSERT_EQ(now["backups"].size(), 3u);
+    EXPECT_EQ(now["backups"][0]["trigger"], "restore");
+}
+
+TEST_F(CtlConfigTest, DiffShowsWhatAnImportWouldChangeAndShowReadsTheKeyboard) {
+    ProfileImage image;
+    image.MakeEmpty();
+    image.Slot(0, KeyCodeToIndex(0x01E)) = {ASSIGN_KEY, 0, 0x030, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("a.fwc"), image, true));
+    MacroRecord m;
+    m.id = 1;
+    m.SetNameUtf8("new one");
+    m.actions = {{10, 0x01E, 0}, {0, 0x01E, 1}};
+    image.macros = {m};
+    image.Slot(2, KeyCodeToIndex(0x02C)) = {ASSIGN_MACRO, 0, 1, 0, 0};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("b.fwc"), image, true));
+    Ctl("import " + dir_.File("a.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+
+    EXPECT_EQ(Ctl("diff " + dir_.File("b.fwc")),
+              "Changes from the keyboard to " + dir_.File("b.fwc") +
+                  ":\n"
+                  "profile 2:\n"
+                  "  Z: default -> macro 1 \"new one\"\n"
+                  "macros:\n"
+                  "  added \"new one\" (2 actions, played 1 time)\n"
+                  "macro area: 16 -> 44 bytes of 16384\n");
+    EXPECT_EQ(last_.status, 1);
+    EXPECT_NE(Ctl("diff " + dir_.File("a.fwc")).find("No differences"), std::string::npos);
+    EXPECT_EQ(last_.status, 0);
+
+    const auto json = nlohmann::json::parse(
+        RunCtl("diff --json " + dir_.File("b.fwc") + " " + dir_.File("a.fwc")).output);
+    EXPECT_EQ(json["differ"], true);
+    ASSERT_EQ(json["keys"].size(), 1u);
+    EXPECT_EQ(json["keys"][0]["before"]["type"], "macro");
+    EXPECT_EQ(json["keys"][0]["after"]["type"], "default");
+    EXPECT_EQ(json["macros"][0]["change"], "removed");
+    EXPECT_TRUE(json["macro_area"]["capacity"].is_null()); // two files: no keyboard to ask
+
+    for (const std::string& args :
+         {std::string("diff"), std::string("diff a b c"), "diff " + dir_.File("none.fwc")}) {
+        Ctl(args);
+        EXPECT_EQ(last_.status, 2) << args << ": " << last_.output;
+    }
+
+    // show without a file reads the keyboard, as show does its export.
+    Ctl("export " + dir_.File("now.fwc"));
+    for (const char* format : {"", "--json "})
+        EXPECT_EQ(Ctl(std::string("show ") + format),
+                  RunCtl(std::string("show ") + format + dir_.File("now.fwc")).output);
+}
+
+TEST_F(CtlConfigTest, JsonCarriesAnyNameAFileHoldsAndParses) {
+    ProfileImage image;
+    image.MakeEmpty();
+    MacroRecord m;
+    m.id = 1;
+    // Quotes, a backslash, a control character, a lone surrogate and a pair.
+    m.name = u"q\"b\\s\x01\xD800 \xD83D\xDE00";
+    m.actions = {{0, 0x01E, 0}, {0, 0x01E, 1}};
+    image.macros = {m};
+    ASSERT_TRUE(SaveProfileFile(dir_.File("names.fwc"), image, true));
+    const auto shown =
+        nlohmann::json::parse(RunCtl("show --json " + dir_.File("names.fwc")).output);
+    EXPECT_EQ(shown["macros"][0]["name"], "q\"b\\s\x01\xEF\xBF\xBD \xF0\x9F\x98\x80");
+
+    const auto info = nlohmann::json::parse(Ctl("info --json"));
+    EXPECT_EQ(info["model"], "126-key");
+    EXPECT_EQ(info["key_count"], 126);
+    EXPECT_EQ(info["macro_capacity"], 16384);
+    EXPECT_TRUE(info["lighting_modes"].is_array());
+}
+
+TEST_F(CtlConfigTest, FilesMoveBetweenTheModelsWithAReport) {
+    const std::string large = "--virtual=128 --virtual-state=" + dir_.File("128.state") + " ";
+    ASSERT_EQ(RunCtl(large + "remap Mute disabled").status, 0);
+    ASSERT_EQ(RunCtl(large + "remap A B").status, 0);
+    ASSERT_EQ(RunCtl(large + "export " + dir_.File("128.fwc")).status, 0);
+    Ctl("remap B A");
+    Ctl("export " + dir_.File("126.fwc"));
+
+    Ctl("import " + dir_.File("128.fwc"));
+    EXPECT_EQ(last_.status, 1);
+    EXPECT_NE(last_.output.find("profile 1, Mute: disabled"), std::string::npos) << last_.output;
+    Ctl("--yes import " + dir_.File("128.fwc"));
+    ASSERT_EQ(last_.status, 0) << last_.output;
+    EXPECT_NE(last_.output.find("Left at their defaults, as this 126-key keyboard has no such "
+                                "key:\n  profile 1, Mute: disabled"),
+              std::string::npos)
+        << last_.output;
+    EXPECT_NE(Ctl("show").find("  A -> key B"), std::string::npos) << last_.output;
+
+    const auto r = RunCtl(large + "import " + dir_.File("126.fwc"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Every key the file assigns is on this 128-key keyboard"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(RunCtl(large + "show").output.find("  B -> key A"), std::string::npos);
 }
 
 TEST(CtlLanguage, AMissingLanguageFileIsNamed) {

@@ -213,7 +213,7 @@ TEST_F(PresenceWatcherTest, FailedArrivalReadsKeepThePreviousValues) {
     }
 }
 
-TEST_F(PresenceWatcherTest, AccessDeniedIsToldOncePerAppearance) {
+TEST_F(PresenceWatcherTest, AccessDeniedIsToldOncePerAppearanceAndItsEndOnce) {
     transport_.SetAccessDenied(true);
     AddKeyboard();
     const std::string denied =
@@ -223,11 +223,13 @@ TEST_F(PresenceWatcherTest, AccessDeniedIsToldOncePerAppearance) {
     WaitForPasses(1); // a further pass of the same appearance tells nothing
     EXPECT_EQ(contact_.Calls(), (Calls{denied}));
 
+    // Unplugged, the refused interface is gone: the window hears so once.
     keyboard_->Unplug();
+    WaitForCount("denied ", 1);
     WaitForPasses(1);
     keyboard_->Replug();
     WaitForCount(denied, 2);
-    EXPECT_EQ(contact_.Calls(), (Calls{denied, denied}));
+    EXPECT_EQ(contact_.Calls(), (Calls{denied, "denied ", denied}));
     EXPECT_EQ(Device().connected.load(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "device/device_state.h"
 #include "editors/update_dialog.h"
 #include "platform/paths.h"
+#include "profiles/backup_store.h"
 #include "profiles/profile_file.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
@@ -69,9 +70,8 @@ protected:
     }
     std::vector<std::string> Backups() const {
         std::vector<std::string> found;
-        for (const auto& e : std::filesystem::directory_iterator(UserDataFolder()))
-            if (e.path().filename().string().rfind("backup-", 0) == 0)
-                found.push_back(e.path().string());
+        for (const auto& e : BackupStore::OfUser().List())
+            found.push_back(e.path);
         return found;
     }
     std::string PathShown() {

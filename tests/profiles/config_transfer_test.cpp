@@ -6,8 +6,10 @@
 #include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "model/macro_area.h"
+#include "platform/app_settings.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
+#include "platform/text_format.h"
 #include "profiles/configuration_view.h"
 #include "profiles/profile_file.h"
 #include "support/recording_prompts.h"
@@ -57,6 +59,14 @@ protected:
             m.actions.push_back({10, kA, uint16_t(i % 2)});
         return m;
     }
+    // The reports the backup before an Apply or an import takes: they come first.
+    size_t BackupReports() {
+        kb_->ClearReceived();
+        EXPECT_TRUE(BackupKeyboard(BackupTrigger::kApply).ok());
+        const size_t n = kb_->ReceivedCount();
+        kb_->ClearReceived();
+        return n;
+    }
     bool Write(int all = 0) {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         return CopyToTransferImage(all);
@@ -105,16 +115,117 @@ TEST_F(ConfigTransferTest, OneProfileApplyOnTheSmallModelSendsTheExpectedReports
         TheProfileImage().macros = {Macro(1, u"m", 30)};
         TheProfileImage().Slot(0, KeyCodeToIndex(kA)) = {ASSIGN_MACRO, 1, 1, 0, 0};
     }
-    ASSERT_TRUE(Write());
-    size_t area = MacroAreaSize({Macro(1, u"m", 30)}).withNames;
-    auto sent = CommandsSent();
-    EXPECT_EQ(sent.size(), 1 + (area + 55) / 56 + 7 + 1);
-    EXPECT_EQ(sent.front(), CMD_BEGIN_CONFIG);
-    EXPECT_EQ(sent.back(), CMD_END_CONFIG);
+    const size_t area = MacroAreaSize({Macro(1, u"m", 30)}).withNames;
+    const size_t areaReports = (area + 55) / 56;
+    for (bool verify : {false, true}) {
+        SCOPED_TRACE(verify);
+        WriteVerifyWritesSetting(verify);
+        kb_->ClearReceived();
+        ASSERT_TRUE(Write());
+        // The write; then, when verifying, the macro area and the key map read back.
+        const auto sent = CommandsSent();
+        const size_t written = 1 + areaReports + 7 + 1;
+        ASSERT_EQ(sent.size(), written + (verify ? areaReports + 7 : 0));
+        EXPECT_EQ(sent.front(), CMD_BEGIN_CONFIG);
+        EXPECT_EQ(sent[written - 1], CMD_END_CONFIG);
+        for (size_t i = written; i < sent.size(); ++i)
+            EXPECT_EQ(sent[i], i < written + areaReports ? CMD_READ_MACRO_AREA : CMD_READ_KEY_MAP);
+    }
+    WriteVerifyWritesSetting(true);
     auto map = kb_->KeyMap(0);
     EXPECT_EQ(map[64 * 3], 5);
     EXPECT_EQ(map[64 * 3 + 1], 1);
     EXPECT_EQ(map[64 * 3 + 2], 0);
+}
+
+TEST_F(ConfigTransferTest, AWriteTheKeyboardDidNotKeepFailsNamingThePart) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().macros = {Macro(1, u"m", 30)};
+        TheProfileImage().Slot(0, KeyCodeToIndex(kA)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    }
+    const size_t areaReports = (MacroAreaSize({Macro(1, u"m", 30)}).withNames + 55) / 56;
+    // A sits at matrix position 64: bytes 192..194 of the key map, in its fourth report.
+    const int keyMapReport = 1 + int(areaReports) + 4;
+    struct Case {
+        int report;
+        SpoiledWrite how;
+        const char* part;
+        long offset;
+    } cases[] = {
+        {2, SpoiledWrite::kLost, "VERIFY_PART_MACROS", 0},
+        {3, SpoiledWrite::kAltered, "VERIFY_PART_MACROS", 56},
+        {keyMapReport, SpoiledWrite::kLost, "VERIFY_PART_KEY_MAP", 192},
+        {keyMapReport, SpoiledWrite::kAltered, "VERIFY_PART_KEY_MAP", 168},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        kb_->SetKeyMap(0, kb_->FactoryKeyMap());
+        kb_->SetMacroArea({});
+        kb_->SpoilWrite(c.report, c.how);
+        test::RecordingPrompts prompts;
+        WriteOutcome outcome;
+        {
+            std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+            EXPECT_FALSE(CopyToTransferImage(0, &outcome));
+        }
+        EXPECT_TRUE(outcome.notKept);
+        std::string part = GetText(c.part);
+        if (part.find("%d") != std::string::npos)
+            part = FormatText(part, 1L);
+        const std::string expected = part + " " +
+                                     FormatText(GetText("VERIFY_DIFFERS_AT"), c.offset) + " " +
+                                     FormatText(GetText("VERIFY_CHUNK"), c.offset / 56 + 1);
+        EXPECT_EQ(outcome.difference, expected);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0], FormatText(GetText("VERIFY_FAILED"), expected));
+    }
+    // A read that fails is a failed check too; an untouched write is kept.
+    kb_->ClearReceived();
+    kb_->RejectCommand(1 + int(areaReports) + 7 + 1 + 1);
+    {
+        test::RecordingPrompts prompts;
+        EXPECT_FALSE(Write());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_NE(prompts.messages[0].find(GetText("VERIFY_NOT_READ")), std::string::npos);
+    }
+    test::RecordingPrompts prompts;
+    EXPECT_TRUE(Write());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ConfigTransferTest, AfterAWriteThatWasNotKeptTheBackupCanBeWrittenBack) {
+    EnsureUserDataFolder();
+    ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
+    auto held = kb_->KeyMap(0);
+    held[64 * 3] = held[64 * 3 + 1] = held[64 * 3 + 2] = 0; // A disabled on the keyboard
+    kb_->SetKeyMap(0, held);
+    const auto area = kb_->MacroArea();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+        TheProfileImage().Slot(0, KeyCodeToIndex(0x030)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
+    }
+    for (bool writeBack : {false, true}) {
+        SCOPED_TRACE(writeBack);
+        kb_->SetKeyMap(0, held);
+        const size_t backup = BackupReports();
+        kb_->SpoilWrite(int(backup) + 3, SpoiledWrite::kAltered); // a key-map report
+        View().SetChangesPending(true);
+        test::RecordingPrompts prompts;
+        prompts.answers = {writeBack};
+        EXPECT_FALSE(ApplyPendingChanges());
+        EXPECT_TRUE(View().ChangesPending());
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        const std::vector<BackupEntry> backups = BackupStore::OfUser().List();
+        ASSERT_FALSE(backups.empty());
+        EXPECT_EQ(prompts.questions[0],
+                  FormatText(GetText("VERIFY_RESTORE_PROMPT"), backups[0].path));
+        EXPECT_EQ(kb_->KeyMap(0) == held, writeBack) << ::testing::PrintToString(prompts.messages);
+        EXPECT_EQ(kb_->MacroArea(), area);
+    }
+    // The edits are still there to be applied.
+    EXPECT_TRUE(ApplyPendingChanges());
+    EXPECT_EQ(kb_->KeyMap(0)[90 * 3], 0); // B, at matrix position 90
 }
 
 TEST_F(ConfigTransferTest, MacroReferencesFlagWritesAllThreeProfilesOnce) {
@@ -215,19 +326,21 @@ TEST_F(ConfigTransferTest, AGroupWhoseBeginningOrEndFailsIsAFailedWrite) {
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().Slot(0, KeyCodeToIndex(kA)) = {ASSIGN_DISABLED, 0, 0, 0, 0};
     }
-    // Commands: the beginning, one macro-area chunk, seven key-map chunks, the end.
+    // Commands after the backup: the beginning, one macro-area chunk, seven key-map chunks,
+    // the end.
+    const size_t backup = BackupReports();
     for (int refused : {1, 10}) {
         SCOPED_TRACE(refused);
         kb_->ClearReceived();
         View().SetChangesPending(true);
-        kb_->RejectCommand(refused);
+        kb_->RejectCommand(int(backup) + refused);
         test::RecordingPrompts prompts;
         EXPECT_FALSE(ApplyPendingChanges());
         EXPECT_TRUE(View().ChangesPending());
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0], GetText("MAIN_PROMPT_WRITE_FAILED"));
         // Refused at the beginning, nothing else is sent.
-        EXPECT_EQ(kb_->ReceivedCount(), refused == 1 ? 1u : 10u);
+        EXPECT_EQ(kb_->ReceivedCount() - backup, refused == 1 ? 1u : 10u);
     }
     kb_->Unplug(); // the group the keyboard never ended is not kept
     kb_->Replug();
@@ -266,7 +379,7 @@ TEST_F(ConfigTransferTest, AnImportTheKeyboardDidNotTakeStaysPendingAndIsTold) {
     ASSERT_TRUE(SaveProfileFile(dir.File("in.fwc"), image, true));
     EnsureUserDataFolder();
     ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
-    kb_->RejectCommand(3);
+    kb_->RejectCommand(int(BackupReports()) + 3);
     test::RecordingPrompts prompts;
     EXPECT_FALSE(ImportProfileFile(dir.File("in.fwc")));
     ASSERT_EQ(prompts.messages.size(), 1u);

@@ -158,8 +158,9 @@ protected:
             out.image = TheProfileImage();
         } else {
             out.success = ApplyPendingChanges();
-            // A failure is told, and the edits wait for the next Apply.
-            EXPECT_TRUE(out.success || !prompts.messages.empty());
+            // A failure is told (a failed backup asks whether to write without one), and the
+            // edits wait for the next Apply.
+            EXPECT_TRUE(out.success || !prompts.messages.empty() || !prompts.questions.empty());
         }
         out.elapsed = Clock::now() - start;
         out.pending = View().ChangesPending();

@@ -53,6 +53,7 @@ TEST_F(SkinnedControlsTest, MainWindowControlsAreMadeAndPlacedFromTheSkin) {
         {ControlKind::CheckBox, "QCheckBox"},
         {ControlKind::PushButton, "QPushButton"},
         {ControlKind::Gauge, "QProgressBar"},
+        {ControlKind::Notice, "qelvar::TransientNotice"},
     };
     // The rectangle each reader gives a control from its layout key.
     const QSize shared(kPositionOnlyControlSize.width, kPositionOnlyControlSize.height);
@@ -74,7 +75,9 @@ TEST_F(SkinnedControlsTest, MainWindowControlsAreMadeAndPlacedFromTheSkin) {
         EXPECT_STREQ(widget->metaObject()->className(), classOf.at(entry.kind)) << entry.key;
         const LayoutKey at = controls.Geometry(entry.key);
         EXPECT_EQ(widget->geometry(), expectedRect(entry.reader, at)) << entry.key;
-        EXPECT_EQ(widget->isHidden(), entry.alwaysHidden) << entry.key;
+        // A notice waits hidden until it has something to say.
+        EXPECT_EQ(widget->isHidden(), entry.alwaysHidden || entry.kind == ControlKind::Notice)
+            << entry.key;
         if (auto* button = qobject_cast<CPngButton*>(widget)) {
             EXPECT_EQ(button->OffsetX(), at.x) << entry.key;
             EXPECT_EQ(button->OffsetY(), at.y) << entry.key;

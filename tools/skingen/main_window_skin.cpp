@@ -219,6 +219,8 @@ void AddTitleBar(Scene& scene) {
     scene.Add({"CONTROL_HELP", QRect(1166, 12, 32, 32), IconOnly(Icon::Help), command});
     scene.Add({"CONTROL_MINIMIZE", QRect(1202, 12, 32, 32), IconOnly(Icon::Minimize), command});
     scene.Add({"CONTROL_CLOSE", QRect(1238, 12, 36, 32), IconOnly(Icon::Close, true), command});
+    // The keyboard's connection state, between the profile list and the window buttons.
+    scene.Place(qelvar::kConnectionLayoutKey, QRect(948, 16, 178, 24));
 }
 
 void AddBottomBar(Scene& scene) {
@@ -236,6 +238,8 @@ void AddBottomBar(Scene& scene) {
     scene.Add({"CONTROL_twitter", QRect(484, y + 3, 28, 28), RoundIcon(Icon::Share), command})
         .inBackground = false;
     scene.Place("CONTROL_JDTStatic", Centered(kProgressPictureSize, 526, y, 34));
+    // Short notices appear over the middle of the bar for a few seconds.
+    scene.Place(qelvar::kNoticeLayoutKey, QRect(312, y - 2, 358, 38));
     scene.Add({"CONTROL_OK", QRect(676, y, 92, 34), PlainButton(), command});
     scene.Add({"CONTROL_CANCEL", QRect(772, y, 92, 34), PlainButton(), command});
     scene.Add({"CONTROL2_APPLY",

@@ -118,6 +118,8 @@ QImage RenderMainWindow(View view, QStringList& errors) {
     options.startDeviceThreads = false;
     options.trayAvailable = false;
     options.announceMissingTray = false;
+    // The skin as drawn, whatever the size of the screen the pictures are rendered on.
+    options.availableArea = QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
     qelvar::CQelvarDlg window(options);
     if (!window.OnInitDialog()) {
         errors << QStringLiteral("the main window cannot load its skin");

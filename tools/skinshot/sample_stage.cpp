@@ -5,6 +5,7 @@
 #include "skin/skin_color_button.h"
 #include "skin/skin_colour.h"
 #include "skin/skin_pictures.h"
+#include "skin/transient_notice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -218,6 +219,11 @@ void Stage::FillContent(const qelvar::LayoutEntry& entry) {
             gauge->setValue(12);
             gauge->setFormat(QStringLiteral("Keyboard memory: 12%"));
         }
+        break;
+    case ControlKind::Notice:
+        if (auto* notice = Get<qelvar::TransientNotice>(key))
+            notice->Show(QStringLiteral("Your changes have been written to the keyboard."),
+                         qelvar::TransientNotice::Kind::kDone);
         break;
     case ControlKind::ImageButton:
     case ControlKind::Label:
