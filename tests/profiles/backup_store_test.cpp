@@ -3,6 +3,7 @@
 // restore that gives the keyboard back exactly what it held.
 #include "profiles/backup_store.h"
 
+#include "arrived_keyboard_fixture.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
@@ -16,7 +17,6 @@
 #include "profiles/profile_file.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
-#include "support/virtual_keyboard_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -113,24 +113,14 @@ TEST(BackupStoreTest, TheNewestAreKeptAndOnlyBackupsAreRemoved) {
     EXPECT_NE(failed.problem.find(dir.File("file")), std::string::npos);
 }
 
-class KeyboardBackupTest : public test::VirtualKeyboardTest {
+class KeyboardBackupTest : public test::ArrivedKeyboardTest {
 protected:
     void SetUp() override {
-        VirtualKeyboardTest::SetUp();
-        kb_ = AddKeyboard();
-        Connect();
-        ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
-        SetMacroReferencesFlag(false);
-        View().SetChangesPending(false);
-        std::filesystem::remove_all(UserDataFolder());
-        EnsureUserDataFolder();
+        ArrivedKeyboardTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Arrive());
         ASSERT_EQ(CreateEmptyProfile(WorkingProfileFile(), 0, false), 1);
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().MakeEmpty();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(UserDataFolder());
-        VirtualKeyboardTest::TearDown();
     }
     // The three key maps and the macro area up to its size, as the keyboard holds them.
     std::vector<uint8_t> Held() const {
@@ -156,7 +146,6 @@ protected:
         image.Slot(2, KeyCodeToIndex(0x030)) = {ASSIGN_KEY, 0, key, 0, 0};
         return image;
     }
-    std::shared_ptr<VirtualKeyboard> kb_;
 };
 
 TEST_F(KeyboardBackupTest, RestoringTheBackupOfAnImportGivesBackWhatTheKeyboardHeld) {

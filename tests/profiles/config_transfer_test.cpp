@@ -1,5 +1,6 @@
 #include "profiles/config_transfer.h"
 
+#include "arrived_keyboard_fixture.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
@@ -14,7 +15,6 @@
 #include "profiles/profile_file.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
-#include "support/virtual_keyboard_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +25,16 @@ namespace {
 
 constexpr uint16_t kA = 0x01E;
 
-class ConfigTransferTest : public test::VirtualKeyboardTest {
+class ConfigTransferTest : public test::ArrivedKeyboardTest {
 protected:
     void SetUp() override {
-        VirtualKeyboardTest::SetUp();
-        kb_ = AddKeyboard();
-        Connect();
-        // What the presence watcher reads at each arrival.
-        ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
+        ArrivedKeyboardTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Arrive());
         Device().macroCapacity = 128 * 128;
-        SetMacroReferencesFlag(false);
-        View().SetChangesPending(false);
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         TheProfileImage().MakeEmpty();
         ASSERT_EQ(GetActiveProfile(), 0); // known from now on, as after an arrival
         kb_->ClearReceived();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(UserDataFolder());
-        test::VirtualKeyboardTest::TearDown();
     }
     std::vector<int> CommandsSent() const {
         std::vector<int> out;
@@ -71,7 +62,6 @@ protected:
         std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
         return CopyToTransferImage(all);
     }
-    std::shared_ptr<VirtualKeyboard> kb_;
 };
 
 TEST_F(ConfigTransferTest, CapacityDecidesWhetherNamesAreWritten) {

@@ -2,6 +2,7 @@
 // listed before anything is written and left at their defaults.
 #include "profiles/model_fit.h"
 
+#include "arrived_keyboard_fixture.h"
 #include "device/command_protocol.h"
 #include "device/device_state.h"
 #include "device/keyboard_discovery.h"
@@ -11,7 +12,6 @@
 #include "profiles/profile_file.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
-#include "support/virtual_keyboard_fixture.h"
 #include "virtualkb/virtual_keyboard.h"
 
 #include <gtest/gtest.h>
@@ -53,21 +53,9 @@ TEST(ModelFitTest, OnlyKeysTheTargetDoesNotHaveAreListedAndCleared) {
     EXPECT_TRUE(KeysNotHeld(image, target.data(), 128).empty());
 }
 
-class CrossModelImportTest : public test::VirtualKeyboardTest {
+class CrossModelImportTest : public test::ArrivedKeyboardTest {
 protected:
-    void Start(const VirtualKeyboardConfig& model) {
-        kb_ = AddKeyboard(model);
-        Connect();
-        ASSERT_EQ(ReadArrivalFacts().defaultKeyMap, RESULT_OK);
-        SetMacroReferencesFlag(false);
-        std::filesystem::remove_all(UserDataFolder());
-        EnsureUserDataFolder();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(UserDataFolder());
-        VirtualKeyboardTest::TearDown();
-    }
-    std::shared_ptr<VirtualKeyboard> kb_;
+    void Start(const VirtualKeyboardConfig& model) { ASSERT_NO_FATAL_FAILURE(Arrive(model)); }
     test::TempDir dir_;
 };
 
