@@ -1,6 +1,9 @@
 // The configuration traffic of one arrival and of one Apply against the virtual keyboard when
-// every report spends 1 ms on the bus: exchanges and time, beside the ideal of 2 ms an
-// exchange (the request and its answer). The Apply is measured with and without the read-back
+// every report spends 1 ms on the bus: exchanges and time, beside the ideal (2 ms an exchange,
+// the request and its answer, and the 10 ms pause before each EndConfig) and beside what the
+// emulator itself needs: its 1 ms waits overshoot on a loaded machine, so `emulated_ms`
+// (exchanges at the measured cost of one bare exchange, and the pauses) is the floor that the
+// program's own overhead is seen against. The Apply is measured with and without the read-back
 // check of what it wrote (argument 1 and 0).
 #include "device/command_protocol.h"
 #include "device/device_state.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,10 +63,31 @@ struct Bench {
         DisconnectCommandChannel();
         SetHidTransport(nullptr);
     }
+    // The time of one exchange with the emulator as it runs now: a cheap read, many times.
+    double ExchangeMs() {
+        constexpr int kExchanges = 50;
+        uint8_t block[44] = {};
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kExchanges; ++i)
+            ReadDeviceStateBlock(block);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count() /
+               kExchanges;
+    }
     void Report(benchmark::State& state, size_t before) {
-        double exchanges = double(keyboard->ReceivedCount() - before) / double(state.iterations());
+        const auto received = keyboard->ReceivedReports();
+        size_t ends = 0;
+        for (size_t i = before; i < received.size(); ++i)
+            ends += received[i][3] == CMD_END_CONFIG;
+        const double runs = double(state.iterations());
+        const double exchanges = double(received.size() - before) / runs;
+        const double groups = double(ends) / runs;
+        const double exchangeMs = ExchangeMs();
         state.counters["exchanges"] = exchanges;
-        state.counters["ideal_ms"] = exchanges * 2.0;
+        state.counters["groups"] = groups;
+        state.counters["ideal_ms"] = exchanges * 2.0 + groups * kEndConfigPauseMs;
+        state.counters["exchange_ms"] = exchangeMs;
+        state.counters["emulated_ms"] = exchanges * exchangeMs + groups * kEndConfigPauseMs;
     }
     VirtualHidTransport transport;
     std::shared_ptr<VirtualKeyboard> keyboard;

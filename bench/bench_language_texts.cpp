@@ -1,5 +1,6 @@
-// Cost of the text lookups: every lookup reads the language setting and the language file, so
-// a window that shows many texts pays this per text.
+// Cost of the text lookups in the real language file beside the programs: every lookup asks
+// for the language setting and the language file, which are parsed once and kept while they
+// stay the same, so a window that shows many texts pays one look at each file per text.
 #include "model/key_conversions.h"
 #include "model/key_tables.h"
 #include "platform/language_texts.h"
@@ -7,9 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -35,7 +39,14 @@ int main(int argc, char** argv) {
         return 1;
     setenv("XDG_CONFIG_HOME", (sandbox + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (sandbox + "/data").c_str(), 1);
-    qelvar::InitPaths();
+    qelvar::InitPathsForProgramFolder(QELVAR_PROGRAM_DIR);
+    if (const std::string problem = qelvar::LanguageFileProblem(); !problem.empty()) {
+        std::fprintf(stderr, "bench_language_texts: %s\n", problem.c_str());
+        return 1;
+    }
+    // The language setting has just been stored: a file changed less than a second ago is
+    // compared byte for byte at every lookup, which a program that has run a while never sees.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

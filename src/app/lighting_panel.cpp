@@ -70,7 +70,6 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
       skinFile_(controls.SkinFile()) {
     setObjectName(QStringLiteral("LightingPanel"));
     AdoptControls(controls);
-    LoadPictures();
 
     std::vector<KeyPlace> places;
     std::vector<QRect> rects;
@@ -137,13 +136,19 @@ void LightingPanel::AdoptControls(SkinnedControls& controls) {
     skinControls_ = &controls;
 }
 
-void LightingPanel::LoadPictures() {
-    const QDir skins(QString::fromStdString(GetProgramPaths().skinFolder));
-    // At the window's scale, as the controls that show them.
-    const double scale = skinControls_ ? skinControls_->Scale() : 1.0;
-    for (const std::string& name : AllLightingPictures())
-        pictures_[name] = QPixmap::fromImage(
-            ScaledPicture(QImage(skins.filePath(QString::fromStdString(name))), scale));
+const QPixmap& LightingPanel::Picture(const std::string& name) {
+    // Read when first shown: most of the panel's pictures belong to effects not chosen yet.
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        const QDir skins(QString::fromStdString(GetProgramPaths().skinFolder));
+        // At the window's scale, as the controls that show them.
+        const double scale = skinControls_ ? skinControls_->Scale() : 1.0;
+        it = pictures_
+                 .emplace(name, QPixmap::fromImage(ScaledPicture(
+                                    QImage(skins.filePath(QString::fromStdString(name))), scale)))
+                 .first;
+    }
+    return it->second;
 }
 
 QWidget* LightingPanel::Control(int id) const {
@@ -157,10 +162,8 @@ void LightingPanel::Place(int id, const std::string& key) {
 }
 
 void LightingPanel::SetPicture(int id, const std::string& picture) {
-    auto* label = Get<QLabel>(id);
-    auto it = pictures_.find(picture);
-    if (label)
-        label->setPixmap(it == pictures_.end() ? QPixmap() : it->second);
+    if (auto* label = Get<QLabel>(id))
+        label->setPixmap(Picture(picture));
 }
 
 void LightingPanel::ConnectControls() {
@@ -175,7 +178,7 @@ void LightingPanel::ConnectControls() {
         auto* slider = Get<CBitmapSlider>(id);
         if (!slider)
             continue;
-        slider->AttachPicture(pictures_[LevelPicture(0)]);
+        slider->AttachPicture(Picture(LevelPicture(0)));
         slider->SetScale(skinControls_ ? skinControls_->Scale() : 1.0);
         slider->SetRange(0, kSliderMax);
         slider->SetPageSize(kSliderPage);
@@ -304,11 +307,11 @@ void LightingPanel::ShowSliders() {
     const LightingFields& f = model_.fields;
     if (auto* slider = Get<CBitmapSlider>(IDC_BRIGHTNESS)) {
         slider->SetValue(f.brightness);
-        slider->SetBitmap(pictures_[LevelPicture(BrightnessPicture(f.brightness))]);
+        slider->SetBitmap(Picture(LevelPicture(BrightnessPicture(f.brightness))));
     }
     if (auto* slider = Get<CBitmapSlider>(IDC_SPEED)) {
         slider->SetValue(SpeedPosition(f.speed));
-        slider->SetBitmap(pictures_[LevelPicture(SpeedPicture(f.speed))]);
+        slider->SetBitmap(Picture(LevelPicture(SpeedPicture(f.speed))));
     }
 }
 

@@ -120,7 +120,8 @@ protected:
 
 private:
     void AdoptControls(SkinnedControls& controls);
-    void LoadPictures();
+    // A picture of the skin folder, read on first use.
+    const QPixmap& Picture(const std::string& name);
     void ConnectControls();
     QWidget* Control(int id) const;
     template <typename T>

@@ -104,7 +104,7 @@ void LightingPanel::SetSliderLevel(int sliderId, int position, int value, int pi
                                    uint8_t field, uint8_t& stored) {
     if (auto* slider = Get<CBitmapSlider>(sliderId)) {
         slider->SetValue(position);
-        slider->SetBitmap(pictures_[LevelPicture(picture)]);
+        slider->SetBitmap(Picture(LevelPicture(picture)));
     }
     if (value == stored)
         return;

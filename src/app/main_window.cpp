@@ -89,6 +89,10 @@ bool CQelvarDlg::OnInitDialog() {
     if (initialised_)
         return true; // every later showing only reloads the skin
     initialised_ = true;
+    // The key pictures decode meanwhile on threads of their own, for the first painting; a
+    // window started hidden decodes them only when it is first shown.
+    if (!options_.startHidden)
+        controls_->DecodeFirstPicturesAhead();
     setStyleSheet(SkinStyleSheet());
 
     setWindowIcon(AppIcon(kIconNoKeyboard));
@@ -97,10 +101,6 @@ bool CQelvarDlg::OnInitDialog() {
     SetConfigurationView(this);
     if (options_.startHidden)
         Device().startupFlag = 1;
-    if (options_.startDeviceThreads) {
-        listener_->Start();
-        watcher_->Start();
-    }
 
     CreateEmptyProfile(std::string(), 0, true);
     ReadWebAddresses();
@@ -148,6 +148,12 @@ bool CQelvarDlg::OnInitDialog() {
                 this, [] { Prompts().ShowMessage(GetText("MAIN_NO_TRAY_PROMPT")); },
                 Qt::QueuedConnection);
         }
+    }
+    // Started last, so that a keyboard's arrival read waits for the window's first showing
+    // (queued above) instead of holding it up.
+    if (options_.startDeviceThreads) {
+        listener_->Start();
+        watcher_->Start();
     }
     return true;
 }
@@ -215,9 +221,17 @@ void CQelvarDlg::ApplyLanguage(int index) {
     }
     if (tray_)
         tray_->setToolTip(QString::fromStdString(GetText("KEYBOARD_TRAY_DESC", index)));
-    ShowKeyAssignments();
+    if (keysShown_)
+        ShowKeyAssignments();
     RebuildProfileMenu();
     ApplyAccessibleTexts(index);
+}
+
+void CQelvarDlg::showEvent(QShowEvent* event) {
+    // Shown before any keyboard arrived: the keys show the empty profile.
+    if (!keysShown_)
+        ShowKeyAssignments();
+    CBaseDialog::showEvent(event);
 }
 
 void CQelvarDlg::SetColourChooser(ColourChooser* chooser) {

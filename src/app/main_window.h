@@ -213,6 +213,7 @@ signals:
     void shutdownRequested(bool* refused);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -291,6 +292,9 @@ private:
     bool shutdownDone_ = false;
     bool noTrayNoticeGiven_ = false;
     bool initialised_ = false;
+    // The key buttons have shown the assignments once (at the keyboard's arrival, or when the
+    // window was first shown without one); until then a language change leaves them alone.
+    bool keysShown_ = false;
     QElapsedTimer lastTrayClick_;
     std::vector<QPixmap> progressFrames_; // the busy pictures, loaded on first use
     int progressFrame_ = 0;

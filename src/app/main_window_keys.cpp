@@ -145,6 +145,7 @@ std::string CQelvarDlg::KeyDescriptionOf(int buttonId) const {
 void CQelvarDlg::ShowKeyAssignments() {
     if (!controls_ || controls_->Ids().empty())
         return;
+    keysShown_ = true;
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     const ProfileImage& image = TheProfileImage();
     auto show = [&](int buttonId) {

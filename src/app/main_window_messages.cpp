@@ -153,6 +153,8 @@ void CQelvarDlg::Open() {
         setWindowFlag(Qt::Tool, false); // in the task bar while open
     showNormal();
     KeepOnScreen();
+    // Painted now, before any work already waiting (a keyboard's arrival read) runs.
+    repaint();
     raise();
     activateWindow();
     emit opened();

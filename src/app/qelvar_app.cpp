@@ -21,7 +21,16 @@
 #include <iostream>
 #include <memory>
 
+#include <malloc.h>
+
 namespace qelvar {
+namespace {
+
+// Blocks of this size and more are mapped on their own (glibc's initial threshold, which it
+// would otherwise raise after the first such block is freed).
+constexpr int kLargeBufferBytes = 128 * 1024;
+
+} // namespace
 
 int CQelvarApp::Run(int argc, char** argv) {
     std::vector<std::string> args;
@@ -38,6 +47,9 @@ int CQelvarApp::Run(int argc, char** argv) {
         return 0;
     }
 
+    // Large buffers (decoded pictures) go back to the system when freed, whichever thread made
+    // them, rather than staying in the heap for the life of the program.
+    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));

@@ -16,6 +16,7 @@
 #include "profiles/model_fit.h"
 #include "profiles/profile_file.h"
 
+#include <map>
 #include <ostream>
 
 namespace qelvar::ctl {
@@ -155,15 +156,27 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
         if (!any)
             out << "  (every key does what it says on it)\n";
     }
+    // A full file holds 400000 actions of a few hundred keys: each key's name is looked up once.
+    const int language = GetLanguageIndex();
+    std::map<uint16_t, std::string> names;
+    auto nameOf = [&](uint16_t code) -> const std::string& {
+        auto it = names.find(code);
+        if (it == names.end()) {
+            const std::string name = KeyName(code, language);
+            it =
+                names
+                    .emplace(code, Printable(name.empty() ? "unknown (" + std::to_string(code) + ")"
+                                                          : name))
+                    .first;
+        }
+        return it->second;
+    };
     for (const auto& m : image.macros) {
         out << "macro " << m.id << " \"" << Printable(m.NameUtf8()) << "\", played "
             << int(m.cycles) << " time(s), " << m.actions.size() << " action(s):";
-        for (const auto& a : m.actions) {
-            const std::string name = KeyName(a.keyCode);
-            out << " "
-                << Printable(name.empty() ? "unknown (" + std::to_string(a.keyCode) + ")" : name)
-                << (a.state == kActionPress ? "↓" : "↑") << " " << a.delay << "ms";
-        }
+        for (const auto& a : m.actions)
+            out << " " << nameOf(a.keyCode) << (a.state == kActionPress ? "↓" : "↑") << " "
+                << a.delay << "ms";
         out << "\n";
     }
 }

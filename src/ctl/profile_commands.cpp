@@ -127,8 +127,11 @@ int RunRemap(Context& ctx) {
 
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     ProfileImage& image = TheProfileImage();
+    // Read once: the three key maps and the macros are the backup, and the macros and the one
+    // key map changed are written back.
     if (!ReadDeviceConfiguration(image))
         return Fail(ctx, "no answer: the keyboard's configuration could not be read");
+    const ProfileImage held = image;
     if (target.type == ASSIGN_MACRO) {
         bool found = false;
         for (const auto& m : image.macros)
@@ -146,7 +149,7 @@ int RunRemap(Context& ctx) {
     a.value = target.value;
     a.aux = ExtraKeyAux(slot);
     const int toldBefore = ctx.told;
-    if (!WriteProfileImage(profile == active ? 0 : 1, BackupTrigger::kRemap))
+    if (!WriteProfileImageOf(int(profile), held, BackupTrigger::kRemap))
         return FailUnlessTold(ctx, toldBefore,
                               "write failed: the keyboard did not take the new key map");
     *ctx.out << KeyDescription(key.keyCode, key.extraKey, a, image.macros) << "\n";

@@ -18,7 +18,10 @@ namespace qelvar::ctl {
 namespace {
 
 constexpr long kMaxWatchSeconds = 7L * 24 * 3600;
-constexpr auto kWatchPoll = std::chrono::milliseconds(20);
+// The loop only notices Ctrl+C, the end of --for and the watcher's own end and first pass: it
+// looks no more often than the watcher scans for the keyboard. Events and plugging are printed
+// by the device threads themselves as they happen.
+constexpr auto kWatchPoll = kPresenceTestInterval;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 

@@ -10,9 +10,6 @@
 namespace qelvar {
 namespace {
 
-// Reads and writes wait in slices of this length so that a cancel is seen promptly: a blocked
-// hidapi read cannot be interrupted, and its handle may not be closed while it reads.
-constexpr int kSliceMs = 20;
 constexpr size_t kMaxPathLength = 259;
 constexpr size_t kDefaultReportLength = 64;
 // A write "without time-out" still ends: no report takes longer to leave.
@@ -231,7 +228,9 @@ bool CHidDevice::StillAttached() const {
 void CHidDevice::Close() {
     std::unique_lock<std::mutex> lock(stateMutex_);
     if (busy_ > 0) {
+        // The waiting call returns at once; the connection is freed only after it has.
         cancel_ = true;
+        connection_->Interrupt();
         idle_.wait(lock, [this] { return busy_ == 0; });
     }
     cancel_ = false;
@@ -262,14 +261,15 @@ bool CHidDevice::Read(uint8_t* buffer, size_t length, size_t* bytes, int timeout
         for (;;) {
             if (cancel_)
                 break;
-            int slice = kSliceMs;
+            // One wait for the whole time: Close interrupts it, so nothing needs to look.
+            int wait = kInfinite;
             if (timeoutMs != kInfinite) {
                 auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
                         .count();
-                slice = int(std::clamp<long long>(left, 0, kSliceMs));
+                wait = int(std::clamp<long long>(left, 0, timeoutMs));
             }
-            int n = connection_->Read(ioBuffer_.data(), ioBuffer_.size(), slice);
+            int n = connection_->Read(ioBuffer_.data(), ioBuffer_.size(), wait);
             if (n < 0) {
                 lost_ = true;
                 break;

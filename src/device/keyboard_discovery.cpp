@@ -81,8 +81,11 @@ ArrivalReads ReadArrivalFacts() {
         StoreFactoryKeyMap(map, size_t(std::max(d.keyMapSize.load(), 0)));
     uint8_t block[kDeviceStateBlockSize];
     result.stateBlock = ReadDeviceStateBlock(block);
-    if (result.stateBlock == RESULT_OK)
+    if (result.stateBlock == RESULT_OK) {
         d.macroCapacity = int32_t(block[kStateBlockMacroCapacityByte] * kMacroCapacityUnit);
+        // The active profile is known now: asking for it right after needs no second read.
+        d.cachedActiveProfile = int32_t(block[kStateBlockActiveProfileByte]);
+    }
     return result;
 }
 

@@ -38,8 +38,9 @@ struct DiscoveryOutcome {
 // setting the connected flag, KeyCount and KeyMapSize. Sends nothing to the keyboard.
 DiscoveryOutcome ConnectCommandChannel();
 
-// The reads every arrival makes: the factory key map (StoreFactoryKeyMap) and the macro
-// capacity from the device state block. A read that fails keeps the previous value whole; a
+// The reads every arrival makes: the factory key map (StoreFactoryKeyMap), and the macro
+// capacity and the active profile (the cache GetActiveProfile answers from) from the device
+// state block. A read that fails keeps the previous value whole; a
 // factory map of another model then does not count for this one (ConnectedFactoryKeyMap).
 struct ArrivalReads {
     int defaultKeyMap = 0; // result of ReadDefaultKeyMap

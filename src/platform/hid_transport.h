@@ -35,15 +35,23 @@ class HidConnection {
 public:
     virtual ~HidConnection() = default;
 
-    // Waits at most timeoutMs (>= 0) for one input report and copies it into buf, report id
-    // first when the interface numbers its reports. Returns the byte count, 0 when nothing
-    // arrived in time, -1 when the interface failed (for example it was unplugged).
+    // Waits at most timeoutMs for one input report (-1: until a report, a failure or
+    // Interrupt) and copies it into buf, report id first when the interface numbers its
+    // reports. The wait costs nothing: no wake-up until something happens. Returns the byte
+    // count, 0 when nothing arrived in time or the connection was interrupted, -1 when the
+    // interface failed (for example it was unplugged).
     virtual int Read(uint8_t* buf, size_t capacity, int timeoutMs) = 0;
 
     // Sends one output report as hidapi expects it: first byte the report id, or 0 for an
     // interface without numbered reports. Waits at most timeoutMs (>= 0) for the interface to
-    // take it. Returns the bytes written, 0 when the time ran out, -1 when the interface failed.
+    // take it. Returns the bytes written, 0 when the time ran out or the connection was
+    // interrupted, -1 when the interface failed.
     virtual int Write(const uint8_t* data, size_t length, int timeoutMs) = 0;
+
+    // Ends every Read and Write waiting on this connection, now or later: they return 0 at
+    // once. Safe from any thread while another reads or writes; the connection is meant to be
+    // closed afterwards, once they have returned.
+    virtual void Interrupt() = 0;
 
     virtual HidAttributes Attributes() = 0;
 

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,21 +53,35 @@ bool NodeIdentity(const std::string& path, dev_t& device, ino_t& inode) {
 
 // One open hidraw node. hidapi finds the nodes; the node itself is read and written here, on
 // a descriptor of our own, so that a write can wait with a time-out (hidapi's write blocks for
-// as long as the node does).
+// as long as the node does) and a waiting read sleeps in poll() until a report, an unplug or
+// Interrupt, which makes the connection's wake-up descriptor readable for good.
 class HidrawConnection final : public HidConnection {
 public:
-    HidrawConnection(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+    HidrawConnection(int fd, int wakeFd, std::string path)
+        : fd_(fd), wakeFd_(wakeFd), path_(std::move(path)) {
         known_ = NodeIdentity(path_, device_, inode_);
     }
-    ~HidrawConnection() override { ::close(fd_); }
+    ~HidrawConnection() override {
+        ::close(fd_);
+        ::close(wakeFd_);
+    }
 
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
-        return PollingRead(fd_, buf, capacity, timeoutMs);
+        return PollingRead(fd_, buf, capacity, timeoutMs, wakeFd_);
     }
 
     int Write(const uint8_t* data, size_t length, int timeoutMs) override {
         // As hidapi writes it: report id first, 0 for an interface without numbered reports.
-        return PollingWrite(fd_, data, length, timeoutMs);
+        return PollingWrite(fd_, data, length, timeoutMs, wakeFd_);
+    }
+
+    void Interrupt() override {
+        // Never read back: every later wait on the connection ends at once too.
+        const uint64_t one = 1;
+        ssize_t n;
+        do {
+            n = ::write(wakeFd_, &one, sizeof one);
+        } while (n < 0 && errno == EINTR);
     }
 
     HidAttributes Attributes() override {
@@ -96,6 +111,7 @@ public:
 
 private:
     int fd_;
+    int wakeFd_;
     std::string path_;
     bool known_ = false;
     dev_t device_ = 0;
@@ -104,13 +120,18 @@ private:
 
 } // namespace
 
-int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
+int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs, int wakeFd) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const nfds_t count = wakeFd >= 0 ? 2 : 1;
     int ready;
     do {
-        ready = ::poll(&p, 1, timeoutMs < 0 ? -1 : timeoutMs);
+        ready = ::poll(p, count, timeoutMs < 0 ? -1 : timeoutMs);
     } while (ready < 0 && errno == EINTR);
-    if (ready < 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))))
+    if (ready < 0)
+        return -1;
+    if (count == 2 && p[1].revents)
+        return 0; // woken: the connection is being closed
+    if (ready > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
         return -1;
     if (ready == 0)
         return 0;
@@ -120,14 +141,19 @@ int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs) {
     return int(n);
 }
 
-int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs) {
+int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs, int wakeFd) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const nfds_t count = wakeFd >= 0 ? 2 : 1;
     for (;;) {
-        pollfd p{fd, POLLOUT, 0};
-        int ready = ::poll(&p, 1, MsLeft(deadline));
+        pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+        int ready = ::poll(p, count, MsLeft(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))))
+        if (ready < 0)
+            return -1;
+        if (count == 2 && p[1].revents)
+            return 0; // woken: the connection is being closed
+        if (ready > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
             return -1;
         if (ready == 0)
             return 0; // the node did not take the report in time
@@ -216,7 +242,12 @@ std::unique_ptr<HidConnection> HidapiTransport::Open(const std::string& path, bo
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<HidrawConnection>(fd, path);
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<HidrawConnection>(fd, wakeFd, path);
 }
 
 bool HidapiTransport::Exists(const std::string& path) {

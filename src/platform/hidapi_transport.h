@@ -27,11 +27,14 @@ private:
 };
 
 // One input report from a node opened without blocking: waits at most timeoutMs (-1 without
-// bound). The byte count, 0 when nothing arrived in time, -1 when the node failed.
-int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs);
-// One output report: waits at most timeoutMs for the node to take it. The byte count, 0 when
-// the time ran out, -1 when the node failed.
-int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs);
+// bound) in poll(), so that a waiting reader is never woken for nothing. A readable wakeFd
+// (when >= 0) ends the wait at once. The byte count, 0 when nothing arrived in time or wakeFd
+// was readable, -1 when the node failed.
+int PollingRead(int fd, uint8_t* buf, size_t capacity, int timeoutMs, int wakeFd = -1);
+// One output report: waits at most timeoutMs for the node to take it, or until wakeFd is
+// readable. The byte count, 0 when the time ran out or wakeFd was readable, -1 when the node
+// failed.
+int PollingWrite(int fd, const uint8_t* data, size_t length, int timeoutMs, int wakeFd = -1);
 
 // The sysfs folder of a hidraw node ("/dev/hidraw3" -> "/sys/class/hidraw/hidraw3/device"),
 // empty for other paths.

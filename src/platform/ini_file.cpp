@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/file_io.h"
+#include "platform/ini_file_cache.h"
 #include "platform/ini_text.h"
 
 #include <SimpleIni.h>
@@ -92,12 +93,24 @@ struct IniSnapshot::Document {
 
 IniSnapshot::IniSnapshot(const std::string& path) : document_(std::make_unique<Document>()) {
     std::string bytes;
-    switch (ReadWholeFile(path, bytes)) {
+    const FileReadResult read = ReadWholeFile(path, bytes);
+    *this = FromRead(read, bytes);
+}
+
+IniSnapshot IniSnapshot::FromText(std::string_view text) {
+    IniSnapshot snapshot;
+    snapshot.readable_ = snapshot.document_->Load(text);
+    return snapshot;
+}
+
+IniSnapshot IniSnapshot::FromRead(FileReadResult read, std::string_view bytes) {
+    IniSnapshot snapshot;
+    switch (read) {
     case FileReadResult::kMissing:
-        readable_ = true;
+        snapshot.readable_ = true;
         break;
     case FileReadResult::kOk:
-        readable_ = document_->Load(bytes);
+        snapshot.readable_ = snapshot.document_->Load(bytes);
         break;
     case FileReadResult::kFailed:
     case FileReadResult::kNotRegular:
@@ -105,11 +118,6 @@ IniSnapshot::IniSnapshot(const std::string& path) : document_(std::make_unique<D
     case FileReadResult::kNoMemory:
         break;
     }
-}
-
-IniSnapshot IniSnapshot::FromText(std::string_view text) {
-    IniSnapshot snapshot;
-    snapshot.readable_ = snapshot.document_->Load(text);
     return snapshot;
 }
 
@@ -128,7 +136,7 @@ std::string IniSnapshot::Get(const std::string& section, const std::string& key,
 
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def, size_t capacity) {
-    return IniSnapshot(path).Get(section, key, def, capacity);
+    return CachedIniFile(path)->Get(section, key, def, capacity);
 }
 
 std::string IniValueInText(std::string_view text, const std::string& section,
@@ -157,7 +165,9 @@ bool WriteIniStrings(const std::string& path, const std::string& section,
     }
     if (updated == bytes)
         return true;
-    return ReplaceWholeFile(path, updated);
+    const bool written = ReplaceWholeFile(path, updated);
+    ForgetCachedIniFile(path);
+    return written;
 }
 
 void CIniFile::SetPath(const std::string& path) {

@@ -6,6 +6,8 @@
 // When a key occurs more than once, the first occurrence counts, for reads and writes alike.
 #pragma once
 
+#include "platform/file_io.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -23,7 +25,8 @@ constexpr size_t kIniLongValueMax = 2047;
 
 // The value of key in section, or `def` when the file, section or key is missing; cut to
 // capacity - 1 characters (whole UTF-8 characters). A key present with an empty value gives
-// an empty text, not the default.
+// an empty text, not the default. The file is parsed once and kept while it stays the same
+// (ini_file_cache.h), so many lookups in one file cost one parse.
 std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def,
                           size_t capacity = kIniReadCapacity);
@@ -52,6 +55,8 @@ public:
     explicit IniSnapshot(const std::string& path);
     // The same for INI text already read.
     static IniSnapshot FromText(std::string_view text);
+    // The same for the outcome of reading a file: `bytes` counts only when it was read.
+    static IniSnapshot FromRead(FileReadResult read, std::string_view bytes);
     ~IniSnapshot();
     IniSnapshot(IniSnapshot&&) noexcept;
     IniSnapshot& operator=(IniSnapshot&&) noexcept;

@@ -1,8 +1,9 @@
 // Localised texts: every text the user sees is looked up by key, at the moment of use, in the
 // language file "Lang%04X.ini" of the program folder (sections "TEXT", "LIGHT" and "MODE").
 // The language is the stored "dwLanguageId", or the system's language the first time; only
-// US English (1033) has a file, and every other language reads it. Nothing is cached, so a
-// language change applies to the next lookup.
+// US English (1033) has a file, and every other language reads it. The files are parsed once
+// and kept only while they stay the same (ini_file_cache.h), so a language change, or an edit
+// of the file, applies to the next lookup.
 #pragma once
 
 #include <array>

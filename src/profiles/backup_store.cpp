@@ -248,13 +248,25 @@ BackupResult BackupKeyboard(BackupTrigger trigger) {
     return BackupStore::OfUser().Save(image, trigger);
 }
 
-BackupDecision BackupBeforeOverwrite(BackupTrigger trigger) {
+namespace {
+
+BackupDecision GoOnAfter(BackupResult backup) {
     BackupDecision decision;
-    decision.backup = BackupKeyboard(trigger);
+    decision.backup = std::move(backup);
     decision.proceed =
         decision.backup.ok() ||
         Prompts().AskYesNo(FormatText(GetText("BACKUP_FAILED_PROMPT"), decision.backup.problem));
     return decision;
+}
+
+} // namespace
+
+BackupDecision BackupBeforeOverwrite(BackupTrigger trigger) {
+    return GoOnAfter(BackupKeyboard(trigger));
+}
+
+BackupDecision BackupBeforeOverwrite(BackupTrigger trigger, ProfileImage held) {
+    return GoOnAfter(BackupStore::OfUser().Save(held, trigger));
 }
 
 } // namespace qelvar

@@ -91,5 +91,8 @@ struct BackupDecision {
     bool proceed = false;
 };
 BackupDecision BackupBeforeOverwrite(BackupTrigger trigger);
+// The same when the caller has just read what the keyboard holds into `held`: that is saved,
+// nothing is read again.
+BackupDecision BackupBeforeOverwrite(BackupTrigger trigger, ProfileImage held);
 
 } // namespace qelvar

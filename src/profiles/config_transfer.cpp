@@ -29,6 +29,12 @@ void ShowText(const char* key, bool topmost = false) {
     Prompts().ShowMessage(GetText(key), topmost);
 }
 
+// Which key maps a write carries beside the macro area.
+enum class MapsToWrite { kActive, kAll, kOne };
+// Writes the macro area and those key maps from the transfer image in one begin/end frame, and
+// reads them back unless that is switched off.
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile, WriteOutcome* outcome);
+
 // Reads the macro area: its header, then the whole area when the header carries the marker.
 // The size the header claims is held to what the keyboard can store.
 bool ReadMacros(std::vector<MacroRecord>& macros) {
@@ -59,10 +65,11 @@ bool MacroReferencesFlag() {
     return g_macroReferences;
 }
 
-bool ReadDeviceConfiguration(ProfileImage& out) {
-    int active = GetActiveProfile();
-    if (active < 0 || active > 3)
-        return false;
+namespace {
+
+// Reads the macro area and the key maps of `profiles` into an image whose other tables stay
+// at their defaults.
+bool ReadProfiles(ProfileImage& out, const std::vector<int>& profiles) {
     const size_t keyCount = size_t(Device().keyCount.load());
     const size_t mapSize = size_t(Device().keyMapSize.load());
     if (mapSize == 0 || mapSize > kMaxKeyMapSize || keyCount * 3 > mapSize)
@@ -71,10 +78,10 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
     const FactoryKeyMap factory = ConnectedFactoryKeyMap();
     if (factory.size != mapSize)
         return false;
-    std::vector<uint8_t> maps[kProfileCount];
-    for (size_t p = 0; p < kProfileCount; ++p) {
-        maps[p].assign(kMaxKeyMapSize, 0);
-        if (ReadKeyMap(maps[p].data(), int(p)) != RESULT_OK)
+    std::vector<std::vector<uint8_t>> maps(profiles.size());
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        maps[i].assign(kMaxKeyMapSize, 0);
+        if (ReadKeyMap(maps[i].data(), profiles[i]) != RESULT_OK)
             return false;
     }
     std::vector<MacroRecord> macros;
@@ -82,10 +89,19 @@ bool ReadDeviceConfiguration(ProfileImage& out) {
         return false;
     out.MakeEmpty();
     out.tables[3] = KeyTable{};
-    for (size_t p = 0; p < kProfileCount; ++p)
-        DecodeKeyMap(maps[p].data(), factory.data(), keyCount, out.tables[p]);
+    for (size_t i = 0; i < profiles.size(); ++i)
+        DecodeKeyMap(maps[i].data(), factory.data(), keyCount, out.tables[size_t(profiles[i])]);
     out.macros = std::move(macros);
     return true;
+}
+
+} // namespace
+
+bool ReadDeviceConfiguration(ProfileImage& out) {
+    int active = GetActiveProfile();
+    if (active < 0 || active > 3)
+        return false;
+    return ReadProfiles(out, {0, 1, 2});
 }
 
 int ExportDeviceProfiles(const std::string& path) {
@@ -118,11 +134,36 @@ bool CopyToTransferImage(int allProfiles, WriteOutcome* outcome) {
     return WriteConfiguration(allProfiles, outcome);
 }
 
-bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
+bool CopyProfileToTransferImage(int profile, WriteOutcome* outcome) {
+    std::lock_guard<std::recursive_mutex> config(ConfigurationLock());
     std::lock_guard<std::recursive_mutex> transfer(TransferLock());
-    const ProfileImage& image = TheTransferImage();
+    PackTexts(TheProfileImage());
+    TheTransferImage() = TheProfileImage();
+    return WriteProfileConfiguration(profile, outcome);
+}
+
+bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
     if (g_macroReferences)
         allProfiles = 1;
+    return WriteKeyMapsAndMacros(allProfiles ? MapsToWrite::kAll : MapsToWrite::kActive, -1,
+                                 outcome);
+}
+
+bool WriteProfileConfiguration(int profile, WriteOutcome* outcome) {
+    if (profile < 0 || profile >= int(kProfileCount))
+        return false;
+    // The other profiles' maps were not written: a pending need to rewrite them stays.
+    const bool references = g_macroReferences;
+    const bool written = WriteKeyMapsAndMacros(MapsToWrite::kOne, profile, outcome);
+    g_macroReferences = references;
+    return written;
+}
+
+namespace {
+
+bool WriteKeyMapsAndMacros(MapsToWrite which, int profile, WriteOutcome* outcome) {
+    std::lock_guard<std::recursive_mutex> transfer(TransferLock());
+    const ProfileImage& image = TheTransferImage();
 
     // Every key map is written relative to the factory map: without the connected model's,
     // the maps sent would disable every key.
@@ -148,10 +189,10 @@ bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
     if (area.empty())
         return false;
 
-    std::vector<int> profiles;
-    if (allProfiles) {
+    std::vector<int> profiles = {profile};
+    if (which == MapsToWrite::kAll) {
         profiles = {0, 1, 2};
-    } else {
+    } else if (which == MapsToWrite::kActive) {
         int active = GetActiveProfile();
         if (active < 0 || active > 2)
             return failed();
@@ -197,15 +238,18 @@ bool WriteConfiguration(int allProfiles, WriteOutcome* outcome) {
     return true;
 }
 
+} // namespace
+
 namespace {
 
 // The backup before a write, unless the write cannot start at all: without the connected
 // model's factory map nothing is sent (WriteConfiguration says so), so asking about a backup
-// first would ask in vain.
-BackupDecision BackupUnlessRefused(BackupTrigger trigger) {
+// first would ask in vain. `held` is what the keyboard holds when the caller has read it
+// already; otherwise it is read here.
+BackupDecision BackupUnlessRefused(BackupTrigger trigger, const ProfileImage* held = nullptr) {
     if (ConnectedFactoryKeyMap().size == 0 && Device().connected.load())
         return {{}, true};
-    return BackupBeforeOverwrite(trigger);
+    return held ? BackupBeforeOverwrite(trigger, *held) : BackupBeforeOverwrite(trigger);
 }
 
 // Writes a backup file to the keyboard, all three profiles, leaving the profile image (the
@@ -227,14 +271,21 @@ bool WriteBackupBack(const std::string& path) {
 
 // The write of the profile image after `decision`'s backup, and the backup offered back when
 // the keyboard did not keep the write.
-bool WriteAfterBackup(int allProfiles, const BackupDecision& decision) {
+template <typename Write>
+bool WriteAfterBackup(const BackupDecision& decision, Write write) {
     WriteOutcome outcome;
-    if (CopyToTransferImage(allProfiles, &outcome))
+    if (write(&outcome))
         return true;
     if (outcome.notKept && decision.backup.ok() &&
         Prompts().AskYesNo(FormatText(GetText("VERIFY_RESTORE_PROMPT"), decision.backup.path)))
         WriteBackupBack(decision.backup.path);
     return false;
+}
+
+bool WriteAfterBackup(int allProfiles, const BackupDecision& decision) {
+    return WriteAfterBackup(decision, [allProfiles](WriteOutcome* outcome) {
+        return CopyToTransferImage(allProfiles, outcome);
+    });
 }
 
 } // namespace
@@ -243,6 +294,14 @@ bool WriteProfileImage(int allProfiles, BackupTrigger trigger) {
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     const BackupDecision decision = BackupUnlessRefused(trigger);
     return decision.proceed && WriteAfterBackup(allProfiles, decision);
+}
+
+bool WriteProfileImageOf(int profile, const ProfileImage& held, BackupTrigger trigger) {
+    std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
+    const BackupDecision decision = BackupUnlessRefused(trigger, &held);
+    return decision.proceed && WriteAfterBackup(decision, [profile](WriteOutcome* outcome) {
+               return CopyProfileToTransferImage(profile, outcome);
+           });
 }
 
 bool ApplyPendingChanges(BackupTrigger trigger) {

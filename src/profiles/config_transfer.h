@@ -42,6 +42,16 @@ bool WriteConfiguration(int allProfiles, WriteOutcome* outcome = nullptr);
 // back. Callers hold the configuration lock.
 bool WriteProfileImage(int allProfiles, BackupTrigger trigger);
 
+// The same for one profile: fills the transfer image from the profile image and writes the
+// macro area and the key map of `profile` alone, whatever the macro-references flag says (it
+// stays as it was, the other maps not being written).
+bool CopyProfileToTransferImage(int profile, WriteOutcome* outcome = nullptr);
+bool WriteProfileConfiguration(int profile, WriteOutcome* outcome = nullptr);
+// WriteProfileImage for the key map of `profile` alone (CopyProfileToTransferImage), with
+// `held`, what the keyboard holds and the caller has just read, saved as the backup instead of
+// reading it again.
+bool WriteProfileImageOf(int profile, const ProfileImage& held, BackupTrigger trigger);
+
 // Set when a macro that keys still use is being deleted, and when an import did not reach the
 // keyboard; the next write then covers all three profiles.
 void SetMacroReferencesFlag(bool set);

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
 #include <cstdio>
+#include <future>
 
 namespace qelvar {
 namespace {
@@ -37,6 +39,9 @@ bool CBaseDialog::OnInitDialog() {
 }
 
 bool CBaseDialog::LoadSkin() {
+    // Decoded once, and kept until the dialog is closed: showing it again needs nothing new.
+    if (!background_.isNull() && loadedScale_ == skinScale_)
+        return true;
     loading_ = true;
     ini_.SetPath(skinFile_);
     std::string mainName = ini_.GetString(kScreenSection, kScreenMainKey).value_or("");
@@ -47,26 +52,41 @@ bool CBaseDialog::LoadSkin() {
     QString mainPath = folder.filePath(QString::fromStdString(mainName));
     QString maskPath = folder.filePath(QString::fromStdString(maskName));
 
+    // The mask and the outline made of it on a thread of their own, the background here.
+    struct Outline {
+        bool read = false;
+        QRegion region;
+    };
+    auto outline = std::async(std::launch::async, [maskPath, scale = skinScale_] {
+        Outline o;
+        QImage mask;
+        o.read = LoadPicture(maskPath, mask);
+        // Scaled as the background; the outline keeps hard edges: no blending of the mask's
+        // inside and outside colours.
+        if (o.read && scale != 1.0)
+            mask = mask.scaled(ScaledSize(mask.size(), scale), Qt::IgnoreAspectRatio,
+                               Qt::FastTransformation);
+        if (o.read)
+            o.region = BuildOutlineRegion(mask, qRgb(255, 255, 255), 0);
+        return o;
+    });
     QImage backgroundPicture;
-    QImage maskPicture;
     missingPicture_.clear();
-    bool ok = true;
-    for (auto [path, picture] :
-         {std::pair{&mainPath, &backgroundPicture}, {&maskPath, &maskPicture}})
-        if (ok && !LoadPicture(*path, *picture)) {
-            missingPicture_ = path->toStdString();
-            ok = false;
-        }
+    bool ok = LoadPicture(mainPath, backgroundPicture);
+    const Outline mask = outline.get();
+    if (!ok)
+        missingPicture_ = mainPath.toStdString();
+    else if (!mask.read)
+        missingPicture_ = maskPath.toStdString();
+    ok = ok && mask.read;
     if (ok) {
         drawnSize_ = backgroundPicture.size();
         background_ = QPixmap::fromImage(ScaledPicture(backgroundPicture, skinScale_));
-        // The outline keeps hard edges: no blending of the mask's inside and outside colours.
-        mask_ = skinScale_ == 1.0 ? maskPicture
-                                  : maskPicture.scaled(background_.size(), Qt::IgnoreAspectRatio,
-                                                       Qt::FastTransformation);
+        loadedScale_ = skinScale_;
         // The dialog keeps its top-left corner and takes the background's size.
         setFixedSize(background_.size());
-        outline_ = BuildOutlineRegion(mask_, qRgb(255, 255, 255), 0);
+        // Only the outline is kept of the mask.
+        outline_ = mask.region;
         if (outline_.isEmpty()) {
             std::fprintf(stderr,
                          "qelvar: the mask %s is all white: the window has no visible area\n",
@@ -84,7 +104,6 @@ bool CBaseDialog::LoadSkin() {
 
 void CBaseDialog::ReleaseSkin() {
     background_ = QPixmap();
-    mask_ = QImage();
 }
 
 bool CBaseDialog::PrepareShowing() {
@@ -121,11 +140,13 @@ void CBaseDialog::reject() {
     QDialog::reject();
 }
 
-void CBaseDialog::paintEvent(QPaintEvent*) {
+void CBaseDialog::paintEvent(QPaintEvent* event) {
     if (background_.isNull())
         return;
+    // Only what needs painting: a blinking cursor asks for a few pixels, not the window.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    for (const QRect& r : event->region())
+        painter.drawPixmap(r, background_, r);
 }
 
 void CBaseDialog::mousePressEvent(QMouseEvent* event) {

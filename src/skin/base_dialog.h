@@ -8,7 +8,6 @@
 #include "platform/ini_file.h"
 
 #include <QDialog>
-#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRegion>
@@ -38,9 +37,9 @@ public:
     const CIniFile& SkinIni() const { return ini_; }
 
     // Runs once per showing, before the dialog appears: loads the skin (background, size and
-    // outline). Derived dialogs call it first and then lay out their controls. False when a
-    // picture cannot be read; the reason has been written to stderr and the dialog is not
-    // shown (exec() then returns Rejected at once).
+    // outline) unless it is still loaded from an earlier showing. Derived dialogs call it first and
+    // then lay out their controls. False when a picture cannot be read; the reason has been written
+    // to stderr and the dialog is not shown (exec() then returns Rejected at once).
     virtual bool OnInitDialog();
 
     // The scale at which the skin is shown (1: as drawn). A dialog that does not fit the
@@ -52,10 +51,11 @@ public:
     // was loaded).
     const QSize& DrawnSize() const { return drawnSize_; }
 
-    // The skin's pictures: both are released on accept or reject, and on destruction.
+    // The skin's background at the skin's scale, decoded at the first showing (again only when
+    // the scale changed) and released on accept or reject, and on destruction.
     const QPixmap& Background() const { return background_; }
-    const QImage& MaskPicture() const { return mask_; }
-    // The outline built from the mask picture (empty when the mask is all white).
+    // The outline built from the mask picture (empty when the mask is all white); the mask
+    // picture itself is not kept.
     const QRegion& Outline() const { return outline_; }
     bool IsLoadingSkin() const { return loading_; }
     // The picture the last skin loading could not read (empty when both were read).
@@ -78,13 +78,13 @@ private:
     bool PrepareShowing();
 
     QPixmap background_;
-    QImage mask_;
     QRegion outline_;
     const int templateId_;
     const std::string skinFile_;
     const std::string skinFolder_;
     CIniFile ini_;
     double skinScale_ = 1.0;
+    double loadedScale_ = 1.0; // the scale of the background held
     QSize drawnSize_;
     std::string missingPicture_;
     bool loading_ = false;

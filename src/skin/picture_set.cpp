@@ -1,51 +1,177 @@
 #include "skin/picture_set.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace qelvar {
 namespace {
 
 constexpr int kSurfaceMargin = 100;
 
-QSize SurfaceSize(const QSize& clientSize) {
+QSize SurfaceSizeFor(const QSize& clientSize) {
     return QSize(qMax(0, clientSize.width()) + kSurfaceMargin,
                  qMax(0, clientSize.height()) + kSurfaceMargin);
 }
 
+using RectKey = std::tuple<int, int, int, int>;
+
+RectKey KeyOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QRect RectOf(const RectKey& k) {
+    return QRect(std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k));
+}
+
 } // namespace
+
+QSize ScaledSize(const QSize& size, double scale) {
+    if (scale == 1.0)
+        return size;
+    return QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+}
 
 QImage ScaledPicture(const QImage& picture, double scale) {
     if (scale == 1.0 || picture.isNull())
         return picture;
-    const QSize size(qMax(1, qRound(picture.width() * scale)),
-                     qMax(1, qRound(picture.height() * scale)));
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(ScaledSize(picture.size(), scale), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
 
-void PictureSet::Build(const QImage& original, const QSize& clientSize, double scale) {
-    QSize size = SurfaceSize(clientSize);
-    surface_ = QPixmap(size);
-    surface_.fill(kMissingPictureColour);
-    hasPicture_ = !original.isNull();
-    if (!hasPicture_)
-        return;
-    const QImage picture = ScaledPicture(original, scale);
-    // Unscaled, from the top-left corner, into a square of the surface's width.
-    int side = size.width();
-    QRect source = QRect(0, 0, side, side) & picture.rect();
-    QPainter painter(&surface_);
-    painter.drawImage(source.topLeft(), picture, source);
+struct PictureSet::Source {
+    QString file;       // empty for a picture given in memory
+    QSize surface;      // the surface size
+    double scale = 1.0; // the dialog's: the decoded picture is scaled by it
+    bool readable = false;
+    QImage picture; // decoded and scaled, while parts are cut (always, for a picture in memory)
+    std::shared_future<QImage> decoding; // a decoding begun ahead, until it is taken
+    std::set<RectKey> announced;
+    std::map<RectKey, PicturePart> parts;
+
+    PicturePart Cut(const QRect& source) const {
+        PicturePart part;
+        const QRect visible = source & QRect(QPoint(0, 0), surface);
+        if (visible.isEmpty())
+            return part;
+        part.at = visible.topLeft() - source.topLeft();
+        QImage piece(visible.size(), QImage::Format_RGB32);
+        piece.fill(kMissingPictureColour);
+        // As it is (at the dialog's scale), from the top-left corner, into a square of the
+        // surface's width.
+        const QRect drawn =
+            visible & QRect(0, 0, surface.width(), surface.width()) & picture.rect();
+        if (!drawn.isEmpty()) {
+            QPainter painter(&piece);
+            painter.drawImage(drawn.topLeft() - visible.topLeft(), picture, drawn);
+        }
+        part.pixmap = QPixmap::fromImage(piece);
+        return part;
+    }
+
+    void Decode() {
+        if (file.isEmpty() || !picture.isNull())
+            return;
+        if (decoding.valid()) {
+            picture = decoding.get();
+            decoding = {};
+        } else if (readable) {
+            picture.load(file);
+        }
+        picture = ScaledPicture(picture, scale);
+        if (readable && picture.isNull())
+            std::fprintf(stderr, "qelvar: cannot decode the skin picture %s\n",
+                         file.toLocal8Bit().constData());
+    }
+
+    // Cuts every announced part not cut yet, decoding the file for them once.
+    void CutAnnounced() {
+        bool decoded = false;
+        for (const RectKey& key : announced) {
+            if (parts.count(key))
+                continue;
+            if (!decoded) {
+                Decode();
+                decoded = true;
+            }
+            parts.emplace(key, Cut(RectOf(key)));
+        }
+        announced.clear();
+        if (!file.isEmpty())
+            picture = QImage(); // the file stays for parts asked for later
+    }
+};
+
+std::shared_future<QImage> DecodeAhead(const QString& file) {
+    return std::async(std::launch::async, [file] { return QImage(file); }).share();
 }
 
-bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale) {
-    QImage picture(file);
-    if (picture.isNull())
+PictureSet::PictureSet() = default;
+PictureSet::~PictureSet() = default;
+PictureSet::PictureSet(const PictureSet&) = default;
+PictureSet& PictureSet::operator=(const PictureSet&) = default;
+
+bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale,
+                      std::shared_future<QImage> decoding) {
+    source_ = std::make_shared<Source>();
+    source_->file = file;
+    source_->surface = SurfaceSizeFor(clientSize);
+    source_->scale = scale;
+    // The header tells whether the file is a picture; the pixels wait until a part is needed.
+    QImageReader reader(file);
+    source_->readable = reader.canRead() && reader.size().isValid();
+    if (!source_->readable)
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
                      file.toLocal8Bit().constData());
-    Build(picture, clientSize, scale);
-    return hasPicture_;
+    else
+        source_->decoding = std::move(decoding);
+    return source_->readable;
+}
+
+void PictureSet::Build(const QImage& picture, const QSize& clientSize, double scale) {
+    source_ = std::make_shared<Source>();
+    source_->surface = SurfaceSizeFor(clientSize);
+    source_->scale = scale;
+    source_->readable = !picture.isNull();
+    source_->picture = ScaledPicture(picture, scale);
+}
+
+void PictureSet::Announce(const QRect& source) const {
+    if (source_ && !source.isEmpty() && !source_->parts.count(KeyOf(source)))
+        source_->announced.insert(KeyOf(source));
+}
+
+PicturePart PictureSet::Part(const QRect& source) const {
+    if (!source_ || source.isEmpty())
+        return {};
+    const RectKey key = KeyOf(source);
+    auto it = source_->parts.find(key);
+    if (it == source_->parts.end()) {
+        source_->announced.insert(key);
+        source_->CutAnnounced();
+        it = source_->parts.find(key);
+    }
+    return it->second;
+}
+
+QSize PictureSet::SurfaceSize() const {
+    return source_ ? source_->surface : QSize();
+}
+
+bool PictureSet::HasPicture() const {
+    return source_ && source_->readable;
+}
+
+bool PictureSet::IsNull() const {
+    return !source_;
+}
+
+bool PictureSet::HoldsPicture() const {
+    return source_ && !source_->picture.isNull();
 }
 
 } // namespace qelvar

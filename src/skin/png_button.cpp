@@ -62,6 +62,7 @@ void CPngButton::SetPictures(const PictureSet& normal, const PictureSet& hover,
     pressed_ = pressed;
     disabled_ = disabled;
     selectedSet_ = selected;
+    AnnounceParts();
     hover_ = false;
     setDown(false);
     repaint();
@@ -71,6 +72,7 @@ void CPngButton::SetCheckPictures(const PictureSet& unchecked, const PictureSet&
                                   bool checkMode, bool checkedState) {
     unchecked_ = unchecked;
     checked_ = checked;
+    AnnounceParts();
     hover_ = false;
     setDown(false);
     checkMode_ = checkMode;
@@ -199,14 +201,9 @@ void CPngButton::paintEvent(QPaintEvent*) {
         // the dialog's background shows inside it.
         DrawButtonFrame(painter, rect(), frameColour_);
     } else {
-        const QPixmap& surface = SetOf(face).Surface();
-        if (!surface.isNull()) {
-            // The face starts one pixel up and left of the offset: the classic picture origin.
-            QRect source(offsetX_ - 1, offsetY_ - 1, width(), height());
-            QRect visible = source & surface.rect();
-            if (!visible.isEmpty())
-                painter.drawPixmap(visible.topLeft() - source.topLeft(), surface, visible);
-        }
+        const PicturePart part = SetOf(face).Part(PictureSource());
+        if (!part.pixmap.isNull())
+            painter.drawPixmap(part.at, part.pixmap);
     }
     if (showText_)
         DrawCaption(painter, face);
@@ -240,6 +237,23 @@ void CPngButton::DrawCaption(QPainter& painter, Face face) const {
     QRectF box(-width(), -height() / 2.0, 2.0 * width(), height());
     painter.drawText(box, Qt::AlignCenter, caption);
     painter.restore();
+}
+
+QRect CPngButton::PictureSource() const {
+    // The face starts one pixel up and left of the offset: the classic picture origin.
+    return QRect(offsetX_ - 1, offsetY_ - 1, width(), height());
+}
+
+void CPngButton::AnnounceParts() const {
+    const QRect source = PictureSource();
+    for (const PictureSet* set :
+         {&normal_, &hoverSet_, &pressed_, &disabled_, &selectedSet_, &unchecked_, &checked_})
+        set->Announce(source);
+}
+
+void CPngButton::resizeEvent(QResizeEvent* event) {
+    AnnounceParts();
+    QAbstractButton::resizeEvent(event);
 }
 
 void CPngButton::enterEvent(QEnterEvent* event) {

@@ -1,7 +1,8 @@
-// CPngButton: a button that copies its face out of whole-window skin pictures. Each state
+// CPngButton: a button that shows its face from whole-window skin pictures. Each state
 // (normal, hover, pressed, disabled, selected, and in check mode unchecked and checked) has its
 // picture set; the button shows the part of the chosen set that lies under its own rectangle,
-// given by the picture offset (its position in the dialog). It can draw a caption over the
+// given by the picture offset (its position in the dialog), and announces those parts to the
+// sets so that each picture is cut for all buttons at once. It can draw a caption over the
 // picture, or, in frame mode, only a coloured frame. It takes no focus unless its dialog gives
 // it a focus policy; with the focus it shows the skin's focus frame.
 #pragma once
@@ -112,12 +113,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     const PictureSet& SetOf(Face face) const;
+    // The rectangle of the pictures' surface the button shows.
+    QRect PictureSource() const;
+    void AnnounceParts() const;
     uint32_t TextColourOf(Face face) const;
     void DrawCaption(QPainter& painter, Face face) const;
 

@@ -23,13 +23,32 @@ SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout, st
     : dialog_(dialog), layout_(layout), skinFile_(std::move(skinFile)),
       skinFolder_(std::move(skinFolder)) {}
 
+QString SkinnedControls::PicturePath(const std::string& file) const {
+    return QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file));
+}
+
+void SkinnedControls::DecodeFirstPicturesAhead() {
+    for (const LayoutEntry& e : layout_.entries) {
+        if (e.reader != LayoutReader::ImageButton)
+            continue;
+        for (const std::string& file : {e.pictures[0], e.pictures[3]})
+            if (!file.empty() && !pictures_.count(file) && !decodingAhead_.count(file))
+                decodingAhead_.emplace(file, DecodeAhead(PicturePath(file)));
+    }
+}
+
 const PictureSet& SkinnedControls::Pictures(const std::string& file) {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
         PictureSet set;
-        const QString path =
-            QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file));
-        if (!set.Load(path, clientSize_, scale_))
+        const QString path = PicturePath(file);
+        auto ahead = decodingAhead_.find(file);
+        std::shared_future<QImage> decoding;
+        if (ahead != decodingAhead_.end()) {
+            decoding = ahead->second;
+            decodingAhead_.erase(ahead);
+        }
+        if (!set.Load(path, clientSize_, scale_, std::move(decoding)))
             missingPictures_.push_back(path.toStdString());
         it = pictures_.emplace(file, std::move(set)).first;
     }

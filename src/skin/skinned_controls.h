@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     // `clientSize` (the dialog's, at its scale). Controls the table marks as always hidden
     // stay hidden.
     void Build(const QSize& clientSize);
+    // Starts decoding, on threads of their own, the pictures the image buttons show first (their
+    // normal and disabled pictures), so that they are ready when the dialog is first painted
+    // while the dialog does its other work meanwhile. Called before Build.
+    void DecodeFirstPicturesAhead();
 
     QWidget* Widget(int id) const;
     // The control a layout key places (any key of its id); null for a key the table lacks.
@@ -68,6 +73,7 @@ public:
 
 private:
     QWidget* Make(const LayoutEntry& entry);
+    QString PicturePath(const std::string& file) const;
 
     QWidget& dialog_;
     const DialogLayout& layout_;
@@ -78,6 +84,7 @@ private:
     std::map<int, QWidget*> widgets_;
     std::vector<int> ids_;
     std::map<std::string, PictureSet> pictures_;
+    std::map<std::string, std::shared_future<QImage>> decodingAhead_;
     std::vector<std::string> missingPictures_;
 };
 

@@ -59,10 +59,15 @@ public:
 
     bool Alive() override { return keyboard_->Plugged() && keyboard_->Generation() == generation_; }
 
+    // Sleeps on the condition variable until a report is due, the keyboard is unplugged (the
+    // transport wakes every connection then), the connection is interrupted or the time ends.
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
         std::unique_lock<std::mutex> lock(mutex_);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        const bool bounded = timeoutMs >= 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
         for (;;) {
+            if (interrupted_)
+                return 0;
             if (!Alive())
                 return -1;
             auto now = Clock::now();
@@ -73,14 +78,15 @@ public:
                 queue_.pop_front();
                 return int(n);
             }
-            auto wakeAt = deadline;
-            if (!queue_.empty())
-                wakeAt = std::min(wakeAt, queue_.front().readyAt);
-            if (now >= deadline)
+            if (bounded && now >= deadline)
                 return 0;
-            // Unplugging is noticed within a few milliseconds even without a report.
-            wakeAt = std::min(wakeAt, now + std::chrono::milliseconds(5));
-            arrived_.wait_until(lock, wakeAt);
+            if (!queue_.empty())
+                arrived_.wait_until(lock, bounded ? std::min(deadline, queue_.front().readyAt)
+                                                  : queue_.front().readyAt);
+            else if (bounded)
+                arrived_.wait_until(lock, deadline);
+            else
+                arrived_.wait(lock);
         }
     }
 
@@ -90,9 +96,9 @@ public:
         if (interface_ == kVendorInterface && keyboard_->StallWrites()) {
             // The interface does not take the report: the writer waits out its time-out.
             const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-            while (keyboard_->StallWrites() && Clock::now() < deadline)
+            while (keyboard_->StallWrites() && Clock::now() < deadline && !Interrupted())
                 std::this_thread::sleep_for(std::chrono::milliseconds(kStallPollMs));
-            if (keyboard_->StallWrites())
+            if (keyboard_->StallWrites() || Interrupted())
                 return 0;
         }
         if (interface_ == kVendorInterface && !keyboard_->TakeWrite())
@@ -118,6 +124,18 @@ public:
                                               : VirtualHidTransport::KeyboardInterfaceDescriptor();
     }
 
+    void Interrupt() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        interrupted_ = true;
+        arrived_.notify_all();
+    }
+
+    // The keyboard was unplugged or plugged in: a waiting read looks again.
+    void Wake() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        arrived_.notify_all();
+    }
+
     void Push(const uint8_t* report, size_t length, Clock::time_point readyAt) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.size() >= kQueueLimit)
@@ -129,6 +147,11 @@ public:
     int Interface() const { return interface_; }
 
 private:
+    bool Interrupted() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return interrupted_;
+    }
+
     struct Pending {
         std::vector<uint8_t> report;
         Clock::time_point readyAt;
@@ -141,14 +164,17 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<Pending> queue_;
+    bool interrupted_ = false;
 };
 
 VirtualHidTransport::VirtualHidTransport() = default;
 
 VirtualHidTransport::~VirtualHidTransport() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& e : entries_)
+    for (auto& e : entries_) {
         e.keyboard->SetEventSink(nullptr);
+        e.keyboard->SetPlugSink(nullptr);
+    }
 }
 
 std::shared_ptr<VirtualKeyboard> VirtualHidTransport::AddKeyboard(VirtualKeyboardConfig config) {
@@ -158,6 +184,7 @@ std::shared_ptr<VirtualKeyboard> VirtualHidTransport::AddKeyboard(VirtualKeyboar
     entries_.push_back({keyboard, {}});
     keyboard->SetEventSink(
         [this, index](const uint8_t* report, size_t length) { Deliver(index, report, length); });
+    keyboard->SetPlugSink([this, index] { WakeConnections(index); });
     return keyboard;
 }
 
@@ -248,6 +275,14 @@ void VirtualHidTransport::Deliver(size_t index, const uint8_t* report, size_t le
     for (VirtualConnection* c : entries_[index].connections)
         if (c->Interface() == kVendorInterface)
             c->Push(report, length, readyAt);
+}
+
+void VirtualHidTransport::WakeConnections(size_t index) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index >= entries_.size())
+        return;
+    for (VirtualConnection* c : entries_[index].connections)
+        c->Wake();
 }
 
 void VirtualHidTransport::Detach(size_t index, VirtualConnection* connection) {

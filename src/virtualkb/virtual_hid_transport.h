@@ -44,6 +44,7 @@ private:
     };
     bool ParsePath(const std::string& path, size_t& index, int& interface) const;
     void Deliver(size_t index, const uint8_t* report, size_t length);
+    void WakeConnections(size_t index);
     void Detach(size_t index, VirtualConnection* connection);
 
     mutable std::mutex mutex_;

@@ -154,6 +154,15 @@ VkReport VirtualKeyboard::Answer(const uint8_t* frame, uint8_t status, const uin
 }
 
 std::optional<VkReport> VirtualKeyboard::HandleCommand(const uint8_t* report, size_t length) {
+    const uint64_t before = Generation();
+    std::optional<VkReport> answer = TakeCommand(report, length);
+    // A boot request or a planned unplugging took the keyboard off the bus.
+    if (Generation() != before)
+        TellPlugChange();
+    return answer;
+}
+
+std::optional<VkReport> VirtualKeyboard::TakeCommand(const uint8_t* report, size_t length) {
     uint8_t frame[kVkReportSize] = {};
     std::memcpy(frame, report, std::min(length, kVkReportSize));
     std::optional<VkReport> answer;
@@ -357,6 +366,21 @@ void VirtualKeyboard::SetEventSink(ReportSink sink) {
     sink_ = std::move(sink);
 }
 
+void VirtualKeyboard::SetPlugSink(PlugSink sink) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plugSink_ = std::move(sink);
+}
+
+void VirtualKeyboard::TellPlugChange() {
+    PlugSink sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sink = plugSink_;
+    }
+    if (sink)
+        sink();
+}
+
 void VirtualKeyboard::EmitEvent(uint16_t code) {
     ReportSink sink;
     {
@@ -431,21 +455,27 @@ void VirtualKeyboard::SendEvent(uint16_t code) {
 }
 
 void VirtualKeyboard::Unplug() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (plugged_) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!plugged_)
+            return;
         AbandonFrameLocked();
         plugged_ = false;
         ++generation_;
     }
+    TellPlugChange();
 }
 
 void VirtualKeyboard::Replug() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!plugged_) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (plugged_)
+            return;
         plugged_ = true;
         bootMode_ = false;
         ++generation_;
     }
+    TellPlugChange();
 }
 
 void VirtualKeyboard::DropNextAnswers(int count) {

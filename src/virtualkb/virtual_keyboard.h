@@ -90,6 +90,10 @@ public:
     // transport installs; it is called with the keyboard's lock released.
     using ReportSink = std::function<void(const uint8_t* report, size_t length)>;
     void SetEventSink(ReportSink sink);
+    // Called after every unplugging and plugging in (the generation changed), with the
+    // keyboard's lock released, so that the transport wakes the connections waiting on it.
+    using PlugSink = std::function<void()>;
+    void SetPlugSink(PlugSink sink);
 
     // --- Keyboard-side actions -----------------------------------------------------------
     // The profile keys on the keyboard: makes p active and reports 0x402.
@@ -173,6 +177,8 @@ private:
     VkReport Answer(const uint8_t* frame, uint8_t status, const uint8_t* data, size_t length);
     uint8_t Execute(const uint8_t* frame, uint8_t* data);
     void EmitEvent(uint16_t code);
+    std::optional<VkReport> TakeCommand(const uint8_t* report, size_t length);
+    void TellPlugChange();
     void ResetMemory();
     std::vector<uint8_t> EncodeState() const;
     bool DecodeState(const std::vector<uint8_t>& in, std::string* error);
@@ -228,6 +234,7 @@ private:
     std::chrono::microseconds latency_{1000};
     std::vector<VkReport> received_;
     ReportSink sink_;
+    PlugSink plugSink_;
 
     struct FileIdentity {
         uint64_t device = 0, inode = 0, size = 0;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <set>
@@ -57,6 +59,39 @@ protected:
 TEST_F(AccessTest, NothingTheUserDidNotChooseHasTheFocusAtStart) {
     OpenWindow();
     EXPECT_EQ(window_->focusWidget(), window_.get());
+}
+
+// The areas of a widget painted while it is watched.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& watched) { watched.installEventFilter(this); }
+    std::vector<QRect> painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        return false;
+    }
+};
+
+// A cursor blinking in a colour box the user focused repaints the window's skinned background
+// under the box alone, not the whole window.
+TEST_F(AccessTest, ABlinkingCursorRepaintsOnlyItsBox) {
+    OpenWindow();
+    auto* red = qobject_cast<QLineEdit*>(window_->Controls().Widget(IDC_COLOUR_R));
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(red->isVisibleTo(window_.get()));
+    red->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([red] { return red->hasFocus(); }));
+    test::Pump(200); // the focus change's own painting
+    PaintRecorder recorder(*window_);
+    test::Pump(2 * QApplication::cursorFlashTime() + 200); // several blinks
+    const QRect box(red->mapTo(window_.get(), QPoint(0, 0)), red->size());
+    ASSERT_GE(recorder.painted.size(), 2u);
+    for (const QRect& r : recorder.painted)
+        EXPECT_TRUE(box.contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 TEST_F(AccessTest, TabReachesEveryControlInTheWindowsOrderAndEachHasAName) {

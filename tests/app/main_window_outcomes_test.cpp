@@ -238,7 +238,9 @@ TEST_F(SmallScreenTest, TheWindowIsLaidOutSmallerToFitWithItsKeysOnTheirPictures
     EXPECT_EQ(window_->size(), window_->Background().size());
     EXPECT_LE(window_->width(), area.width());
     EXPECT_LE(window_->height(), area.height());
-    EXPECT_EQ(window_->Background().size(), window_->MaskPicture().size());
+    // The outline made of the mask at the same scale: inside the window, and reaching its
+    // edges.
+    EXPECT_EQ(window_->Outline().boundingRect(), window_->rect());
 
     // Every key where the skin puts it, at the scale, showing its own part of the pictures,
     // and no two keys overlapping.

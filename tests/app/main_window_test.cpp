@@ -86,6 +86,38 @@ TEST_F(MainWindowTest, ASecondInstanceOpensTheFirstAndKillEndsIt) {
     EXPECT_FALSE(window_->isVisible());
 }
 
+// A window that counts how often its key buttons show the assignments.
+class CountingWindow : public CQelvarDlg {
+public:
+    using CQelvarDlg::CQelvarDlg;
+    void ShowKeyAssignments() override {
+        ++shown;
+        CQelvarDlg::ShowKeyAssignments();
+    }
+    int shown = 0;
+};
+
+// At start the keys show the keyboard's assignments once, after its arrival, whether the
+// window opens then or stays in the notification area.
+TEST_F(MainWindowTest, AStartShowsTheKeyAssignmentsOnce) {
+    for (bool startHidden : {true, false}) {
+        MainWindowOptions options;
+        options.startHidden = startHidden;
+        options.trayAvailable = true;
+        auto* window = new CountingWindow(options);
+        window_.reset(window);
+        ASSERT_TRUE(window_->OnInitDialog());
+        ASSERT_TRUE(WaitForArrival());
+        Pump(300);
+        EXPECT_EQ(window->isVisible(), !startHidden);
+        EXPECT_EQ(window->shown, 1) << (startHidden ? "hidden" : "shown");
+        EXPECT_EQ(ButtonNamed("KEY_01E")->TooltipText().toStdString(), KeyName(0x01E));
+        window_->StopDeviceThreads();
+        window_.reset();
+        ResetDeviceState();
+    }
+}
+
 TEST_F(MainWindowTest, KeyTooltipFollowsTheAssignment) {
     Start(true);
     ASSERT_TRUE(WaitForArrival());

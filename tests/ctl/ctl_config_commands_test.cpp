@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace qelvar {
 namespace {
@@ -107,6 +108,25 @@ TEST_F(CtlConfigTest, RemapRefusesKeysAndTargetsTheKeyboardCannotHold) {
     std::string shown = RunCtl("show " + dir_.File("after.fwc")).output;
     EXPECT_NE(shown.find("  5 -> disabled"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("  4 -> disabled"), std::string::npos) << shown;
+}
+
+// A remap reads nothing twice: the arrival's reads (factory map, state block), the three maps
+// and the macros once (the backup, and the map changed), one group that writes the macros and
+// the one map changed, and the read-back of those two.
+TEST_F(CtlConfigTest, RemapSendsOnlyWhatTheJobNeeds) {
+    for (const char* args : {"--trace remap A B", "--trace remap --profile 2 A C"}) {
+        Ctl(args);
+        ASSERT_EQ(last_.status, 0) << args << ": " << last_.output;
+        std::map<int, int> sent; // by command
+        for (const std::string& line : test::LinesStartingWith(last_.output, "> "))
+            ++sent[std::stoi(line.substr(11, 2), nullptr, 16)];
+        const int mapReports = 7; // the 126-key model's 378 bytes, 56 a report
+        const std::map<int, int> expected = {
+            {0x0F, mapReports}, {0x03, 1}, {0x07, 4 * mapReports}, {0x09, 2 + 1},
+            {0x01, 1},          {0x0A, 1}, {0x08, mapReports},     {0x02, 1},
+        };
+        EXPECT_EQ(sent, expected) << args;
+    }
 }
 
 size_t Count(const std::string& text, const std::string& part) {

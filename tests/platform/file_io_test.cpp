@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,39 @@ TEST(HidrawIo, AWriteTheNodeDoesNotTakeEndsWithItsTimeOut) {
     std::signal(SIGPIPE, SIG_IGN);
     EXPECT_EQ(PollingWrite(fds[1], report, sizeof report, 100), -1);
     ::close(fds[1]);
+}
+
+// A reader that waits without bound sleeps in poll() until its wake-up descriptor is written,
+// and so does a writer waiting for a node that takes nothing; the descriptor stays readable, so
+// a wait begun after the wake-up ends at once too.
+TEST(HidrawIo, TheWakeUpDescriptorEndsAnUnboundedReadAndAStalledWrite) {
+    int node[2];
+    ASSERT_EQ(::pipe2(node, O_NONBLOCK | O_CLOEXEC), 0);
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ASSERT_GE(wake, 0);
+    std::atomic<int> read{99};
+    std::thread reader([&] {
+        uint8_t in[64];
+        read = PollingRead(node[0], in, sizeof in, -1, wake);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read, 99); // still waiting
+    const uint64_t one = 1;
+    ASSERT_EQ(::write(wake, &one, sizeof one), ssize_t(sizeof one));
+    reader.join();
+    EXPECT_EQ(read, 0);
+
+    const uint8_t report[64] = {4};
+    while (::write(node[1], report, sizeof report) > 0) {
+    }
+    const auto start = Clock::now();
+    EXPECT_EQ(PollingWrite(node[1], report, sizeof report, 60000, wake), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+    uint8_t in[64];
+    EXPECT_EQ(PollingRead(node[0], in, sizeof in, -1, wake), 0); // woken before it began
+    ::close(wake);
+    ::close(node[0]);
+    ::close(node[1]);
 }
 
 } // namespace

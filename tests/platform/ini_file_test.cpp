@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +215,45 @@ TEST(IniFileTest, ConcurrentWritersLoseNoKey) {
         for (int k = 0; k < kKeys; ++k)
             EXPECT_EQ(ReadIniString(path, "S" + std::to_string(t), "k" + std::to_string(k), ""),
                       std::to_string(t * 100 + k));
+}
+
+// Files are parsed once and kept; every change made after a read shows at the next read,
+// also a rewrite in place to the same size within the file system's clock tick, and one made
+// after the file has settled.
+TEST(IniFileTest, AKeptFileIsReadAfreshOnceItChanged) {
+    TempDir dir;
+    const std::string path = dir.File("kept.ini");
+    auto read = [&] { return ReadIniString(path, "S", "k", "none"); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    } steps[] = {
+        {"written", [&] { WriteFileBytes(path, "[S]\nk=one\n"); }, "one"},
+        {"rewritten in place, same size", [&] { WriteFileBytes(path, "[S]\nk=two\n"); }, "two"},
+        {"replaced by rename",
+         [&] {
+             WriteFileBytes(dir.File("next"), "[S]\nk=three\n");
+             std::filesystem::rename(dir.File("next"), path);
+         },
+         "three"},
+        {"written by this process", [&] { WriteIniString(path, "S", "k", "four"); }, "four"},
+        {"removed", [&] { std::filesystem::remove(path); }, "none"},
+        {"written after settling",
+         [&] {
+             WriteFileBytes(path, "[S]\nk=five\n");
+             EXPECT_EQ(read(), "five");
+             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+             EXPECT_EQ(read(), "five"); // now kept without a second look at the bytes
+             WriteFileBytes(path, "[S]\nk=six_\n");
+         },
+         "six_"},
+    };
+    for (const auto& step : steps) {
+        read();
+        step.change();
+        EXPECT_EQ(read(), step.expected) << step.what;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <filesystem>
 
 namespace qelvar {
 namespace {
@@ -129,11 +130,27 @@ TEST_F(BaseDialogTest, ClosingReleasesThePicturesAndTheNextShowingLoadsThemAgain
     EXPECT_FALSE(dialog.Background().isNull());
     dialog.accept();
     EXPECT_TRUE(dialog.Background().isNull());
-    EXPECT_TRUE(dialog.MaskPicture().isNull());
     dialog.show();
     EXPECT_FALSE(dialog.Background().isNull());
     dialog.reject();
     EXPECT_TRUE(dialog.Background().isNull());
+}
+
+// A dialog hidden and shown again (as the main window from the notification area) keeps its
+// decoded pictures; closing lets them go.
+TEST_F(BaseDialogTest, ShowingAgainDecodesNothingNew) {
+    CBaseDialog dialog(131, nullptr, Skin("Main=bg.bmp\nMask=mask.bmp\n"), dir_.Path());
+    dialog.show();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.hide();
+    std::filesystem::remove(dir_.File("bg.bmp"));
+    std::filesystem::remove(dir_.File("mask.bmp"));
+    dialog.show();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.grab().toImage().pixel(30, 40), qRgb(200, 0, 0));
+    dialog.reject();
+    dialog.show();
+    EXPECT_FALSE(dialog.isVisible()); // closed: read anew, and the files are gone
 }
 
 TEST_F(BaseDialogTest, DraggingTheSurfaceMovesTheWindow) {

@@ -7,27 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace qelvar {
 namespace {
 
 using test::EnsureApplication;
 
-TEST(PictureSetTest, SurfaceIsClientPlusHundredWithPictureClippedToSquare) {
+// The part of the surface (client area plus 100 each way) under a rectangle: the picture
+// unscaled from the top-left corner, cut at a square of the surface width, the missing
+// colour elsewhere, nothing outside the surface.
+TEST(PictureSetTest, PartsComeFromTheSurfaceWithThePictureClippedToASquare) {
     EnsureApplication();
     PictureSet set;
     // A tall picture on a narrow window: the picture is cut at a square of the surface width.
     set.Build(test::SolidImage(QSize(500, 500), qRgb(200, 10, 10)), QSize(100, 300));
-    QImage surface = set.Surface().toImage();
-    EXPECT_EQ(surface.size(), QSize(200, 400));
+    PicturePart whole = set.Part(QRect(-5, -5, 1000, 1000));
+    EXPECT_EQ(whole.at, QPoint(5, 5));
+    QImage shown = whole.pixmap.toImage();
+    EXPECT_EQ(shown.size(), QSize(200, 400));
     EXPECT_TRUE(set.HasPicture());
-    EXPECT_EQ(surface.pixel(150, 150), qRgb(200, 10, 10));
-    EXPECT_EQ(surface.pixel(150, 250), kMissingPictureColour.rgb());
+    EXPECT_EQ(shown.pixel(150, 150), qRgb(200, 10, 10));
+    EXPECT_EQ(shown.pixel(150, 250), kMissingPictureColour.rgb());
 
     // A small picture is drawn unscaled from the top-left corner.
     set.Build(test::SolidImage(QSize(20, 10), qRgb(1, 200, 1)), QSize(100, 100));
-    surface = set.Surface().toImage();
-    EXPECT_EQ(surface.pixel(19, 9), qRgb(1, 200, 1));
-    EXPECT_EQ(surface.pixel(20, 9), kMissingPictureColour.rgb());
+    shown = set.Part(QRect(10, 5, 20, 10)).pixmap.toImage();
+    EXPECT_EQ(shown.pixel(9, 4), qRgb(1, 200, 1));
+    EXPECT_EQ(shown.pixel(10, 4), kMissingPictureColour.rgb());
+    EXPECT_TRUE(set.Part(QRect(300, 300, 5, 5)).pixmap.isNull()); // outside the surface
 }
 
 TEST(PictureSetTest, UnreadablePictureGivesOneColourAndFails) {
@@ -38,10 +46,32 @@ TEST(PictureSetTest, UnreadablePictureGivesOneColourAndFails) {
         PictureSet set;
         EXPECT_FALSE(set.Load(QString::fromStdString(dir.File(name)), QSize(50, 40))) << name;
         EXPECT_FALSE(set.HasPicture());
-        QImage surface = set.Surface().toImage();
-        EXPECT_EQ(surface.size(), QSize(150, 140));
-        EXPECT_EQ(surface.pixel(75, 70), kMissingPictureColour.rgb());
+        QImage shown = set.Part(QRect(0, 0, 1000, 1000)).pixmap.toImage();
+        EXPECT_EQ(shown.size(), QSize(150, 140));
+        EXPECT_EQ(shown.pixel(75, 70), kMissingPictureColour.rgb());
     }
+}
+
+// A file is decoded when a part is first needed, every part announced by then is cut from that
+// one decoding, and the whole picture is not kept.
+TEST(PictureSetTest, OneDecodingCutsEveryAnnouncedPartAndKeepsNoWholePicture) {
+    EnsureApplication();
+    test::TempDir dir;
+    const std::string file = dir.File("face.png");
+    ASSERT_TRUE(test::WritePicture(test::CoordinateImage(QSize(300, 200)), file));
+    PictureSet set;
+    ASSERT_TRUE(set.Load(QString::fromStdString(file), QSize(300, 200)));
+    set.Announce(QRect(10, 20, 4, 4));
+    set.Announce(QRect(100, 40, 4, 4));
+    EXPECT_FALSE(set.HoldsPicture()); // nothing decoded yet
+    EXPECT_EQ(set.Part(QRect(10, 20, 4, 4)).pixmap.toImage().pixel(0, 0), qRgb(10, 20, 77));
+    EXPECT_FALSE(set.HoldsPicture());
+
+    std::filesystem::remove(file); // the announced part was cut already
+    EXPECT_EQ(set.Part(QRect(100, 40, 4, 4)).pixmap.toImage().pixel(3, 3), qRgb(103, 43, 77));
+    // A part nobody announced needs the file again.
+    EXPECT_EQ(set.Part(QRect(50, 50, 4, 4)).pixmap.toImage().pixel(0, 0),
+              kMissingPictureColour.rgb());
 }
 
 class PngButtonTest : public ::testing::Test {

@@ -57,7 +57,7 @@ TEST(WindowScaleTest, ReadersPlaceAtTheScaleAndAnUnusedButtonStaysDisabled) {
     ASSERT_TRUE(test::WriteText(ini, "[BUTTONINFO]\nKEY=100,40,60,20\nUNUSED=1,1,80,20\n"));
     PictureSet set;
     set.Build(test::SolidImage(QSize(400, 300), qRgb(1, 2, 3)), QSize(200, 150), 0.5);
-    EXPECT_EQ(set.Surface().size(), QSize(300, 250));
+    EXPECT_EQ(set.SurfaceSize(), QSize(300, 250));
     QWidget parent;
     CPngButton key(&parent), unused(&parent);
     const ButtonPictures pictures{set, set, set, set, set};

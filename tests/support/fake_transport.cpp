@@ -14,8 +14,13 @@ public:
 
     int Read(uint8_t* buf, size_t capacity, int timeoutMs) override {
         std::unique_lock<std::mutex> lock(t_.mutex_);
-        t_.arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return !t_.queue_.empty() || !t_.present_; });
+        auto woken = [&] { return !t_.queue_.empty() || !t_.present_ || interrupted_; };
+        if (timeoutMs < 0)
+            t_.arrived_.wait(lock, woken);
+        else
+            t_.arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+        if (interrupted_)
+            return 0;
         if (!t_.present_)
             return -1;
         if (t_.queue_.empty())
@@ -46,6 +51,12 @@ public:
         return int(length);
     }
 
+    void Interrupt() override {
+        std::lock_guard<std::mutex> lock(t_.mutex_);
+        interrupted_ = true;
+        t_.arrived_.notify_all();
+    }
+
     HidAttributes Attributes() override { return t_.attributes; }
     bool Alive() override {
         std::lock_guard<std::mutex> lock(t_.mutex_);
@@ -55,6 +66,7 @@ public:
 
 private:
     FakeTransport& t_;
+    bool interrupted_ = false; // guarded by the transport's mutex
 };
 
 FakeTransport::FakeTransport() {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace qelvar {
 namespace {
@@ -252,6 +256,42 @@ TEST(VirtualHidTransport, ListsThreeCollectionsPerKeyboardAndForgetsUnpluggedOne
     EXPECT_TRUE(t.Exists(VirtualKeyboardPath(0, a->Config(), 1)));
     t.SetEnumerationFails(true);
     EXPECT_FALSE(t.Enumerate(list));
+}
+
+// A read without time-out sleeps until something happens: unplugging ends it with a failure,
+// Interrupt with nothing read; each wakes it at once, not at the next look.
+TEST(VirtualHidTransport, AnUnboundedReadEndsAtUnpluggingOrInterrupt) {
+    using Clock = std::chrono::steady_clock;
+    VirtualHidTransport t;
+    auto kb = t.AddKeyboard();
+    const std::string path = VirtualKeyboardPath(0, kb->Config(), 1);
+    struct Case {
+        const char* what;
+        std::function<void(HidConnection&)> act;
+        int result;
+    } cases[] = {
+        {"unplugged", [&](HidConnection&) { kb->Unplug(); }, -1},
+        {"interrupted", [](HidConnection& c) { c.Interrupt(); }, 0},
+    };
+    for (const auto& c : cases) {
+        kb->Replug();
+        auto conn = t.Open(path, true, true, false, nullptr);
+        ASSERT_TRUE(conn) << c.what;
+        std::atomic<int> result{99};
+        std::atomic<bool> ended{false};
+        std::thread reader([&] {
+            uint8_t buf[64];
+            result = conn->Read(buf, sizeof buf, -1);
+            ended = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(ended) << c.what;
+        const auto start = Clock::now();
+        c.act(*conn);
+        reader.join();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+    }
 }
 
 } // namespace

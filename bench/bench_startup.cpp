@@ -1,0 +1,366 @@
+// Start-up and idle cost of the desktop program beside a minimal Qt Widgets program
+// (bench_minimal_qt), both started here in the same run on the offscreen platform (or another,
+// --platform), the desktop program against the virtual keyboard:
+// - time from starting the process to its first painted window (Qt's own painting log names
+//   the first flush of a window's backing store, the same way in both programs), and resident
+//   memory 5 s after the start, as medians of alternating runs;
+// - CPU time and wake-ups (context switches of all threads) over a quiet period, with the
+//   window shown and hidden, read from /proc.
+//
+//   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH]... [--minimal PATH]
+//                 [--platform NAME]
+//
+// Given several times, --program measures each build side by side (before and after a change).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr auto kMemoryAfter = std::chrono::seconds(5);
+constexpr auto kPaintTimeout = std::chrono::seconds(20);
+// Time the programs get after starting before the quiet period is measured.
+constexpr auto kSettle = std::chrono::seconds(3);
+
+// Private configuration, data and runtime folders for one program, removed at the end.
+struct Sandbox {
+    fs::path root;
+    Sandbox() {
+        std::string pattern = (fs::temp_directory_path() / "qelvar-startup-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            root = pattern;
+        for (const char* sub : {"config", "data", "runtime"})
+            fs::create_directories(root / sub);
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+    }
+    ~Sandbox() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+};
+
+struct Child {
+    pid_t pid = -1;
+    int err = -1; // the child's standard error
+    Clock::time_point started;
+};
+
+// The Qt platform the programs run on: offscreen unless told otherwise ("xcb" runs them on the
+// X display named by DISPLAY, where a notification area lets the window truly hide).
+std::string g_platform = "offscreen";
+
+Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPaints) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        size_t eq = kv.find('=');
+        if (eq != std::string::npos)
+            env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env["QT_QPA_PLATFORM"] = g_platform;
+    env["XDG_CONFIG_HOME"] = (box.root / "config").string();
+    env["XDG_DATA_HOME"] = (box.root / "data").string();
+    env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
+    env["QT_FORCE_STDERR_LOGGING"] = "1";
+    if (logPaints)
+        env["QT_LOGGING_RULES"] = "qt.widgets.painting=true";
+    else
+        env.erase("QT_LOGGING_RULES");
+    std::vector<std::string> envText;
+    for (const auto& [k, v] : env)
+        envText.push_back(k + "=" + v);
+    std::vector<char*> envp, argv;
+    for (auto& s : envText)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argsCopy = args;
+    for (auto& s : argsCopy)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    Child child;
+    child.started = Clock::now();
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    child.err = fds[0];
+    return child;
+}
+
+// Reads the child's standard error until `deadline`, or until a line holds `wanted` (when
+// given); the time that line arrived.
+std::optional<Clock::time_point> Drain(Child& child, Clock::time_point deadline,
+                                       const char* wanted = nullptr) {
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        pollfd p{child.err, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0)
+            continue;
+        ssize_t n = ::read(child.err, buf, sizeof buf);
+        if (n <= 0) {
+            // The program ended (or closed its standard error): wait out the time.
+            std::this_thread::sleep_until(deadline);
+            return std::nullopt;
+        }
+        if (!wanted)
+            continue;
+        const auto at = Clock::now();
+        pending.append(buf, size_t(n));
+        if (pending.find(wanted) != std::string::npos)
+            return at;
+        if (pending.size() > 1 << 16)
+            pending.erase(0, pending.size() - 256);
+    }
+}
+
+void Stop(Child& child) {
+    if (child.pid > 0) {
+        ::kill(child.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+    }
+    if (child.err >= 0)
+        ::close(child.err);
+    child = Child{};
+}
+
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return NAN;
+}
+
+// CPU time (ns) and context switches of every thread, by thread id.
+struct ThreadUsage {
+    std::string name;
+    uint64_t cpuNs = 0;
+    uint64_t switches = 0;
+};
+std::map<std::string, ThreadUsage> Usage(pid_t pid) {
+    std::map<std::string, ThreadUsage> out;
+    std::error_code ec;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        ThreadUsage u;
+        std::ifstream(task.path() / "comm") >> u.name;
+        std::ifstream(task.path() / "schedstat") >> u.cpuNs;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                u.switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+        out[task.path().filename().string()] = u;
+    }
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Program {
+    std::vector<std::string> args;       // window shown
+    std::vector<std::string> hiddenArgs; // window hidden
+    // One sandbox for all its runs: a first run, not measured, leaves the settings a program
+    // writes at its first start, so that the runs measured are ordinary starts.
+    Sandbox box{};
+    std::vector<double> paintMs{}, residentMb{};
+};
+
+// Starts the program and waits for its first painted window; the time it took, if it painted.
+std::optional<double> StartToPaint(Program& p, Child& child) {
+    child = Spawn(p.args, p.box, true);
+    if (child.pid < 0)
+        return std::nullopt;
+    auto painted = Drain(child, child.started + kPaintTimeout, "Flushing");
+    if (!painted)
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*painted - child.started).count();
+}
+
+struct Idle {
+    double cpuPercent = NAN, wakeupsPerSecond = NAN, residentMb = NAN;
+    struct Thread {
+        std::string name;
+        double wakeupsPerSecond, cpuPercent;
+    };
+    std::vector<Thread> busiest; // the threads that woke, most often first
+};
+
+Idle MeasureIdle(const std::vector<std::string>& args, const Sandbox& box,
+                 std::chrono::seconds period) {
+    Child child = Spawn(args, box, false);
+    Idle idle;
+    if (child.pid < 0)
+        return idle;
+    Drain(child, child.started + kSettle);
+    const auto before = Usage(child.pid);
+    const auto from = Clock::now();
+    Drain(child, from + period);
+    const auto after = Usage(child.pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    idle.residentMb = ResidentMb(child.pid);
+    Stop(child);
+    uint64_t cpu = 0, switches = 0;
+    for (const auto& [tid, u] : after) {
+        auto it = before.find(tid);
+        const ThreadUsage base = it == before.end() ? ThreadUsage{} : it->second;
+        cpu += u.cpuNs - base.cpuNs;
+        switches += u.switches - base.switches;
+        if (u.switches > base.switches)
+            idle.busiest.push_back({u.name, double(u.switches - base.switches) / seconds,
+                                    100.0 * double(u.cpuNs - base.cpuNs) / 1e9 / seconds});
+    }
+    std::sort(idle.busiest.begin(), idle.busiest.end(),
+              [](const auto& a, const auto& b) { return a.wakeupsPerSecond > b.wakeupsPerSecond; });
+    idle.cpuPercent = 100.0 * double(cpu) / 1e9 / seconds;
+    idle.wakeupsPerSecond = double(switches) / seconds;
+    return idle;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    int idleSeconds = 10;
+    bool threads = false;
+    fs::path self = fs::canonical("/proc/self/exe");
+    std::vector<std::string> programs;
+    std::string minimal = (self.parent_path() / "bench_minimal_qt").string();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--idle-seconds" && i + 1 < argc)
+            idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--threads")
+            threads = true;
+        else if (a == "--program" && i + 1 < argc)
+            programs.push_back(argv[++i]);
+        else if (a == "--minimal" && i + 1 < argc)
+            minimal = argv[++i];
+        else if (a == "--platform" && i + 1 < argc)
+            g_platform = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle-seconds S] [--threads] "
+                                 "[--program PATH]... [--minimal PATH] [--platform NAME]\n");
+            return 2;
+        }
+    }
+    // Several desktop programs (a build before a change and after it) are measured side by side.
+    if (programs.empty())
+        programs.push_back(QELVAR_PROGRAM_DIR "/qelvar");
+
+    std::vector<std::unique_ptr<Program>> all;
+    all.push_back(std::make_unique<Program>());
+    all[0]->args = {minimal};
+    all[0]->hiddenArgs = {minimal, "--hidden"};
+    std::printf("%-4s %s\n", "P0", minimal.c_str());
+    for (size_t i = 0; i < programs.size(); ++i) {
+        auto p = std::make_unique<Program>();
+        // The virtual keyboard's memory and files stay in the sandbox.
+        const std::string state = "--virtual-state=" + (p->box.root / "kb.state").string();
+        p->args = {programs[i], "--virtual", state};
+        p->hiddenArgs = {programs[i], "--virtual", state, "/Start"};
+        std::printf("P%-3zu %s\n", i + 1, programs[i].c_str());
+        all.push_back(std::move(p));
+    }
+
+    for (auto& p : all) {
+        Child child;
+        const bool painted = StartToPaint(*p, child).has_value();
+        Stop(child);
+        if (!painted) {
+            std::fprintf(stderr, "%s did not paint a window\n", p->args[0].c_str());
+            return 1;
+        }
+    }
+    for (int r = 0; r < runs; ++r) {
+        // In turn, each run in another order, so that a change in the machine's load touches
+        // every program alike.
+        for (size_t k = 0; k < all.size(); ++k) {
+            Program& p = *all[(k + size_t(r)) % all.size()];
+            Child child;
+            if (auto ms = StartToPaint(p, child))
+                p.paintMs.push_back(*ms);
+            Drain(child, child.started + kMemoryAfter);
+            p.residentMb.push_back(ResidentMb(child.pid));
+            Stop(child);
+        }
+    }
+    const Program& reference = *all[0];
+    std::printf("\nstart-up, medians of %d runs in turn on %s\n", runs, g_platform.c_str());
+    std::printf("  %-6s %28s %28s\n", "", "start to first paint (ms)", "resident after 5 s (MB)");
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Program& p = *all[i];
+        std::printf("  P%-5zu %19.0f (%5.2fx) %19.1f (%5.2fx)\n", i, Median(p.paintMs),
+                    Median(p.paintMs) / Median(reference.paintMs), Median(p.residentMb),
+                    Median(p.residentMb) / Median(reference.residentMb));
+    }
+
+    std::printf("\nidle over %d s, %lld s after the start     CPU %% of a core   wake-ups/s"
+                "   resident (MB)\n",
+                idleSeconds, (long long)kSettle.count());
+    for (bool hidden : {false, true}) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            Program& p = *all[i];
+            Idle idle = MeasureIdle(hidden ? p.hiddenArgs : p.args, p.box,
+                                    std::chrono::seconds(idleSeconds));
+            std::printf("  P%-2zu window %-6s                       %10.3f %12.1f %15.1f\n", i,
+                        hidden ? "hidden" : "shown", idle.cpuPercent, idle.wakeupsPerSecond,
+                        idle.residentMb);
+            if (threads)
+                for (const auto& t : idle.busiest)
+                    std::printf("      thread %-16s               %10.3f %12.1f\n", t.name.c_str(),
+                                t.cpuPercent, t.wakeupsPerSecond);
+        }
+    }
+    return 0;
+}
