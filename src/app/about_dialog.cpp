@@ -3,6 +3,7 @@
 #include "app/companion.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
+#include "platform/user_prompts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,7 @@ CAboutDlg::CAboutDlg(const std::string& webLink, QWidget* parent)
     link_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     link_->setOpenExternalLinks(false);
     connect(link_, &QLabel::linkActivated, this,
-            [](const QString& url) { OpenDocument(url.toStdString()); });
+            [this](const QString& url) { OpenPage(url.toStdString()); });
     ok_ = new QPushButton(this);
     connect(ok_, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(title);
@@ -49,10 +50,17 @@ void CAboutDlg::ApplyLanguage(int index) {
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        OpenDocument(GetProgramPaths().helpFolder + "index.html");
+        OpenPage(GetProgramPaths().helpFolder + "index.html");
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CAboutDlg::OpenPage(const std::string& target) {
+    // The box is a window of its own: a failure is told over it, not in the main window.
+    const std::string failure = OpenPageFailure(target);
+    if (!failure.empty())
+        Prompts().ShowMessage(failure);
 }
 
 } // namespace qelvar

@@ -18,11 +18,16 @@ public:
     CAboutDlg(const std::string& webLink, QWidget* parent = nullptr);
     // Re-reads every text from the language file.
     void ApplyLanguage(int languageIndex);
+    // The link to the web address (tests activate it as a click would).
+    QLabel* Link() const { return link_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Opens a page; says what failed when it cannot.
+    void OpenPage(const std::string& pathOrUrl);
+
     QLabel* description_;
     QLabel* copyright_;
     QLabel* link_;

@@ -1,5 +1,8 @@
 #include "app/companion.h"
 
+#include "platform/language_texts.h"
+#include "platform/text_format.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +23,15 @@ bool OpenDocument(const std::string& pathOrUrl) {
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+std::string OpenPageFailure(const std::string& target) {
+    const bool localFile = !target.empty() && target.front() == '/';
+    if (localFile && !QFileInfo(QString::fromStdString(target)).isFile())
+        return FormatText(GetText("MAIN_PAGE_MISSING"), target);
+    if (!OpenDocument(target))
+        return FormatText(GetText("MAIN_OPEN_FAILED"), target);
+    return {};
 }
 
 } // namespace qelvar

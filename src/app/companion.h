@@ -14,4 +14,8 @@ bool StartCompanionProgram(const std::string& path);
 // Opens a local file (the help page) or a web address with the desktop's default application.
 bool OpenDocument(const std::string& pathOrUrl);
 
+// The same, for a page the user asked for: empty when it opened, otherwise the text that says
+// what failed (a local page that does not exist, or nothing that could open it).
+std::string OpenPageFailure(const std::string& pathOrUrl);
+
 } // namespace qelvar

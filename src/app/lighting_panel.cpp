@@ -179,6 +179,7 @@ void LightingPanel::ConnectControls() {
         if (!slider)
             continue;
         slider->AttachPicture(Picture(LevelPicture(0)));
+        slider->SetScale(skinControls_ ? skinControls_->Scale() : 1.0);
         slider->SetRange(0, kSliderMax);
         slider->SetPageSize(kSliderPage);
         connect(slider, &CBitmapSlider::valueReported, this, [this](int control, int position) {

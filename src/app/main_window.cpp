@@ -9,6 +9,7 @@
 #include "device/main_window_messages.h"
 #include "editors/composite_dialog.h"
 #include "editors/profile_manager_dialog.h"
+#include "editors/profile_manager_rows.h"
 #include "editors/update_dialog.h"
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
@@ -24,7 +25,6 @@
 #include "skin/skin_style.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -188,6 +188,8 @@ void CQelvarDlg::ApplyLanguage(int index) {
     tip(IDC_MENU, "MAIN_MENU_PROMPT");
     tip(IDC_CLOSE, "MAIN_CLOSE_PROMPT");
     tip(IDC_HELP, "MAIN_HELP_PROMPT");
+    tip(IDC_FLIP1, "FLIP_EDIT_TIP");
+    tip(IDC_FLIP2, "FLIP_LOCK_TIP");
     if (CPngButton* link = controls_->Button(IDC_LINK))
         link->SetTooltip(QString::fromStdString(webLink_), true);
 
@@ -208,6 +210,8 @@ void CQelvarDlg::ApplyLanguage(int index) {
     caption(IDC_OK, "PROFILE_OK", kSmallCaptionPoints);
     caption(IDC_CANCEL, "PROFILE_CANCLE", kSmallCaptionPoints);
     caption(IDC_APPLY, "PROFILE_APPLY", kSmallCaptionPoints);
+    caption(IDC_FLIP1, "FLIP_EDIT", kSmallCaptionPoints);
+    caption(IDC_FLIP2, "FLIP_LOCK", kSmallCaptionPoints);
 
     if (trayMenu_) {
         const char* keys[] = {"MENU_11", "MENU_22", "MENU_33"};
@@ -236,14 +240,21 @@ void CQelvarDlg::SetColourChooser(ColourChooser* chooser) {
 }
 
 void CQelvarDlg::RebuildProfileMenu() {
-    // Every profile's working file is the one mirror of the keyboard, so all three items
-    // carry its title; the profile button shows the active one's.
-    const QString title = QFileInfo(QString::fromStdString(WorkingProfileFile())).fileName();
-    if (CPngButton* list = controls_->Button(IDC_PROFILE_LIST)) {
-        StyleCaption(*list, kLargeCaptionPoints);
-        list->setText(title);
-        list->SetTooltip(QString::fromStdString(GetText("PROFILE_TIP")) + title, true);
-    }
+    // The working file mirrors the keyboard's configuration, whichever profile is active: the
+    // box names that profile as the keyboard's, not the file. Until the keyboard and its active
+    // profile are known it names what it opens.
+    CPngButton* list = controls_->Button(IDC_PROFILE_LIST);
+    if (!list)
+        return;
+    const int active = Device().cachedActiveProfile.load();
+    const bool known = connection_ && connection_->Connected() && active >= 0 && active <= 2;
+    const std::string name = known ? KeyboardProfileName(active) : GetText("ACC_PROFILE_LIST");
+    StyleCaption(*list, kLargeCaptionPoints);
+    list->setText(QString::fromStdString(name));
+    list->SetTooltip(
+        QString::fromStdString(known ? FormatText(GetText("PROFILE_ON_KEYBOARD_TIP"), name)
+                                     : GetText("PROFILE_NONE_TIP")),
+        true);
 }
 
 void CQelvarDlg::ReadWebAddresses() {

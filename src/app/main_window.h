@@ -119,7 +119,8 @@ public:
     void Apply(BackupTrigger trigger = BackupTrigger::kApply);
     void SelectProfile(int profile);
     void RestoreDefaults();
-    void ToggleFlip();
+    // The flip setting: set, the keys F1..F4 are locked against changes in this window.
+    void SetFlip(bool locked);
     void ImportProfile(const std::string& path);
     void ExportProfile(const std::string& path);
     void ShowHelp();

@@ -16,12 +16,16 @@
 #include "profiles/profile_image.h"
 #include "skin/skin_pictures.h"
 
+#include <QGraphicsColorizeEffect>
+
 namespace qelvar {
 namespace {
 
-// The key groups the flip setting chooses between: F1..F4, and D1..D6.
-constexpr int kFlipGroupA[] = {1010, 1011, 1012, 1013};
-constexpr int kFlipGroupB[] = {1016, 1017, 1018, 1019, 1020, 1021};
+// The keys the flip setting locks against changes in this window: F1..F4. (The setting was
+// once a choice between them and a group D1..D6 that this keyboard does not have.)
+constexpr int kFlipKeys[] = {1010, 1011, 1012, 1013};
+const QColor kLockedKeyTint(60, 60, 60);
+constexpr double kLockedKeyTintStrength = 0.75;
 constexpr int kProfileButtons[] = {1135, 1136, 1137};
 
 // The key-table slot of a key button or G key (first label set); -1 for other ids.
@@ -56,8 +60,8 @@ void CQelvarDlg::ConnectButtons() {
     for (int p = 0; p < 3; ++p)
         on(kProfileButtons[p], [this, p] { SelectProfile(p); });
     on(IDC_DEFAULT, [this] { RestoreDefaults(); });
-    on(IDC_FLIP1, [this] { ToggleFlip(); });
-    on(IDC_FLIP2, [this] { ToggleFlip(); });
+    on(IDC_FLIP1, [this] { SetFlip(false); });
+    on(IDC_FLIP2, [this] { SetFlip(true); });
     on(IDC_APPLY, [this] { Apply(); });
     InstallApplySummary();
     on(IDC_OK, [this] { accept(); });
@@ -168,6 +172,7 @@ void CQelvarDlg::MarkActiveProfile(int profile) {
     for (int p = 0; p < 3; ++p)
         if (CPngButton* b = controls_->Button(kProfileButtons[p]))
             b->SetSelected(p == profile, true);
+    RebuildProfileMenu();
 }
 
 void CQelvarDlg::SelectProfile(int p) {
@@ -212,22 +217,42 @@ void CQelvarDlg::RestoreDefaults() {
 }
 
 void CQelvarDlg::ApplyFlipSetting() {
-    const bool flipped = ReadFlipSetting();
-    for (int id : kFlipGroupA)
-        if (CPngButton* b = controls_->Button(id))
-            b->setEnabled(!flipped);
-    for (int id : kFlipGroupB)
-        if (CPngButton* b = controls_->Button(id))
-            b->setEnabled(flipped);
+    const bool locked = ReadFlipSetting();
+    const std::string lockedNote = "\n" + GetText("FLIP_KEY_LOCKED");
+    for (int id : kFlipKeys) {
+        CPngButton* b = controls_->Button(id);
+        if (!b)
+            continue;
+        // A locked key is dimmed and says why; its description still says what it does. (The
+        // skin's disabled picture of a key is its assigned look, so it cannot show the lock.)
+        b->setEnabled(!locked);
+        if (locked && !b->graphicsEffect()) {
+            auto* dim = new QGraphicsColorizeEffect(b);
+            dim->setColor(kLockedKeyTint);
+            dim->setStrength(kLockedKeyTintStrength);
+            b->setGraphicsEffect(dim);
+        } else if (!locked && b->graphicsEffect()) {
+            b->setGraphicsEffect(nullptr);
+        }
+        const QString description =
+            QString::fromStdString(KeyDescriptionOf(id) + (locked ? lockedNote : std::string()));
+        b->SetTooltip(description, true);
+        b->setAccessibleDescription(description);
+    }
     if (CPngButton* indicator = controls_->Button(IDC_FLIP_INDICATOR)) {
         const PictureSet& face =
-            controls_->Pictures(flipped ? kMainOverPicture : kMainNormalPicture);
+            controls_->Pictures(locked ? kMainOverPicture : kMainNormalPicture);
         indicator->SetPictures(face, face, face, face, controls_->Pictures(kMainDisablePicture));
     }
+    // The switch's two sides: the chosen one is marked.
+    for (int id : {int(IDC_FLIP1), int(IDC_FLIP2)})
+        if (CPngButton* b = controls_->Button(id))
+            b->SetSelected((id == IDC_FLIP2) == locked, true);
 }
 
-void CQelvarDlg::ToggleFlip() {
-    WriteFlipSetting(!ReadFlipSetting());
+void CQelvarDlg::SetFlip(bool locked) {
+    if (ReadFlipSetting() != locked)
+        WriteFlipSetting(locked);
     ApplyFlipSetting();
 }
 

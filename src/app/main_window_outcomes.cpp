@@ -44,6 +44,7 @@ void CQelvarDlg::ShowConnection(bool connected) {
         connection_->Arrived(Device().keyCount.load());
     else
         connection_->Removed();
+    RebuildProfileMenu();
     // The lighting panel writes each change at once and shows what the keyboard holds: without
     // a keyboard there is nothing it could show or change.
     if (panel_)
@@ -124,11 +125,9 @@ void CQelvarDlg::ExportProfile(const std::string& path) {
 }
 
 void CQelvarDlg::OpenPage(const std::string& target) {
-    const bool localFile = !target.empty() && target.front() == '/';
-    if (localFile && !QFileInfo(QString::fromStdString(target)).isFile())
-        Notify(FormatText(GetText("MAIN_PAGE_MISSING"), target), TransientNotice::Kind::kFailed);
-    else if (!OpenDocument(target))
-        Notify(FormatText(GetText("MAIN_OPEN_FAILED"), target), TransientNotice::Kind::kFailed);
+    const std::string failure = OpenPageFailure(target);
+    if (!failure.empty())
+        Notify(failure, TransientNotice::Kind::kFailed);
 }
 
 } // namespace qelvar

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <iterator>
 
 namespace qelvar {
@@ -27,6 +28,7 @@ constexpr const char* kListStyle =
 
 constexpr Column kColumns[] = {
     {"PROFILE_COLUMN_ACTIVE", 60}, {"PROFILE_COLUMN_NAME", 120}, {"PROFILE_COLUMN_PATH", 230}};
+constexpr int kNameColumn = 1;
 
 } // namespace
 
@@ -93,7 +95,7 @@ void CQelvar_DlgProfile::ShowRows(int selectRow) {
     const auto& rows = rows_.Rows();
     for (int r = 0; r < rows_.Count(); ++r) {
         const ProfileRow& row = rows[size_t(r)];
-        auto* item = new QTreeWidgetItem(list, {QString(), QString::fromStdString(row.title),
+        auto* item = new QTreeWidgetItem(list, {QString(), QString::fromStdString(row.name),
                                                 QString::fromStdString(row.folder)});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, r == rows_.CheckedRow() ? Qt::Checked : Qt::Unchecked);
@@ -101,6 +103,11 @@ void CQelvar_DlgProfile::ShowRows(int selectRow) {
     }
     if (selectRow >= 0 && selectRow < rows_.Count())
         list->setCurrentItem(list->topLevelItem(selectRow));
+    // The names are shown whole ("Profile 2 on the keyboard" would lose the number that tells
+    // the rows apart); the folder column takes what is left.
+    list->resizeColumnToContents(kNameColumn);
+    list->setColumnWidth(kNameColumn,
+                         std::max(list->columnWidth(kNameColumn), kColumns[kNameColumn].width));
     filling_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "platform/text_format.h"
 #include "platform/user_prompts.h"
 #include "profiles/config_transfer.h"
 #include "profiles/configuration_view.h"
@@ -21,12 +22,20 @@ ProfileRow RowOfFile(const std::string& path) {
     const std::filesystem::path p(path);
     ProfileRow row;
     row.title = p.stem().string();
+    row.name = row.title;
     row.folder = p.parent_path().string() + "/";
     row.path = path;
     return row;
 }
 
 } // namespace
+
+std::string KeyboardProfileName(int profile) {
+    if (profile < 0 || profile >= kKeyboardProfiles)
+        return {};
+    return FormatText(GetText("PROFILE_ON_KEYBOARD"),
+                      GetText("PROFILE_" + std::to_string(profile + 1)));
+}
 
 void ProfileRows::Reset(int activeProfile) {
     rows_.clear();
@@ -35,6 +44,7 @@ void ProfileRows::Reset(int activeProfile) {
         ProfileRow row = RowOfFile(WorkingProfileFile());
         row.path = row.folder + row.title + ".fwc";
         row.keyboardProfile = n;
+        row.name = KeyboardProfileName(n);
         rows_.push_back(row);
     }
     checked_ = activeProfile >= 0 && activeProfile < kKeyboardProfiles ? activeProfile : -1;

@@ -9,7 +9,12 @@
 
 namespace qelvar {
 
+// The name the windows give the keyboard's profile n (0..2), "Profile 1 on the keyboard": its
+// working file has an internal name that means nothing to a user. Empty for other n.
+std::string KeyboardProfileName(int profile);
+
 struct ProfileRow {
+    std::string name;   // what the list shows: the keyboard profile's name, or the file's title
     std::string title;  // the file's name without its extension
     std::string folder; // the file's folder, ending in '/'
     // The file the row stands for, as Apply stores it: a profile file's own path; for the

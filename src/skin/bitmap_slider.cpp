@@ -52,6 +52,10 @@ void CBitmapSlider::SetBitmap(const QPixmap& picture) {
     repaint();
 }
 
+void CBitmapSlider::SetScale(double scale) {
+    pointerOffset_ = kPointerOffset * (scale > 0 ? scale : 1.0);
+}
+
 int CBitmapSlider::PixelOfValue(int value) const {
     // An empty range has a single value, at the left end.
     if (maximum_ == minimum_)
@@ -64,8 +68,8 @@ int CBitmapSlider::ValueOfPixel(int pixel) const {
     // Without a picture there is no scale: the pointer means the minimum.
     if (pictureWidth_ <= 0)
         return minimum_;
-    double value =
-        minimum_ + double(pixel + 10) / double(pictureWidth_) * double(maximum_ - minimum_);
+    double value = minimum_ + (double(pixel) + pointerOffset_) / double(pictureWidth_) *
+                                  double(maximum_ - minimum_);
     return int(value);
 }
 

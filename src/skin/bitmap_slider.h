@@ -30,6 +30,8 @@ public:
     void SetValue(int value);
     // Shows `picture` from now on and repaints at once.
     virtual void SetBitmap(const QPixmap& picture);
+    // The scale the window is laid out at: the pointer's offset shrinks with the pictures.
+    void SetScale(double scale);
 
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
@@ -39,7 +41,8 @@ public:
     bool IsDragging() const { return dragging_; }
 
     // The pixel of a value and the value under a pixel (computed in floating point, truncated
-    // toward zero); the value under a pixel lies 10 pixels to the left of it.
+    // toward zero); the value under a pixel lies 10 pixels of the drawn skin (10 × the scale)
+    // to the left of it.
     int PixelOfValue(int value) const;
     int ValueOfPixel(int pixel) const;
 
@@ -56,6 +59,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Where the pointer's tip lies on the skin's slider pictures, left of the value it picks.
+    static constexpr double kPointerOffset = 10.0;
+
     void Report();
     void FollowPointer(int x);
 
@@ -65,6 +71,7 @@ private:
     int maximum_ = 100;
     int value_ = 0;
     int page_ = 10;
+    double pointerOffset_ = kPointerOffset;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     QPixmap picture_;

@@ -1,11 +1,13 @@
 // The main window as a desktop program: the standard dialogs it raises are readable whatever
 // the skin looks like, the button menu switches the start at log-in and reaches the about box,
-// and web buttons without an address are not shown.
+// which says when its link cannot be opened, and web buttons without an address are not shown.
 #include "app_fixture.h"
 
+#include "app/about_dialog.h"
 #include "app/qt_user_prompts.h"
 #include "platform/autostart.h"
 #include "platform/language_texts.h"
+#include "platform/text_format.h"
 #include "skin/standard_dialogs.h"
 #include "support/temp_dir.h"
 #include "support/user_folders_sandbox.h"
@@ -172,6 +174,14 @@ TEST_F(MainWindowTest, ButtonMenuSwitchesTheStartAtLogInAndOpensTheAboutBox) {
             box = w;
     ASSERT_NE(box, nullptr);
     box->close();
+}
+
+TEST_F(MainWindowTest, TheAboutBoxSaysWhenItsLinkCannotBeOpened) {
+    const std::string page = "/nonexistent/qelvar/about.html";
+    CAboutDlg box(page);
+    emit box.Link()->linkActivated(QString::fromStdString(page));
+    ASSERT_EQ(prompts_->messages.size(), 1u);
+    EXPECT_EQ(prompts_->messages[0], FormatText(GetText("MAIN_PAGE_MISSING"), page));
 }
 
 TEST_F(MainWindowTest, WebSiteButtonsWithoutAnAddressAreNotShown) {

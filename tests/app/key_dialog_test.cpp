@@ -81,9 +81,7 @@ TEST_F(KeyDialogTest, AKeyGetsItsNewFunctionOnTheKeyAndAfterApplyOnTheKeyboard) 
     EXPECT_TRUE(window_->ChangesPending());
     CPngButton* a = ButtonNamed("KEY_01E");
     EXPECT_TRUE(a->IsSelected());
-    EXPECT_EQ(a->TooltipText().toStdString(), KeyName(0x01E) + GetText("KEY_PROMPT_SET") +
-                                                  GetText("KEY_PROMPT_SINGLE") + KeyName(0x030) +
-                                                  ")");
+    EXPECT_EQ(a->TooltipText().toStdString(), "A - B (key)");
     ButtonNamed("CONTROL2_APPLY")->click();
     EXPECT_EQ(keyboard_->KeyMap(0)[kMatrixA * 3 + 2], 0x05); // A now types B
 

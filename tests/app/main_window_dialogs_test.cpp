@@ -5,6 +5,7 @@
 #include "editors/profile_manager_dialog.h"
 #include "editors/update_dialog.h"
 #include "platform/language_texts.h"
+#include "platform/text_format.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,18 +62,37 @@ TEST_F(MainWindowTest, ProfileButtonOpensTheManagerWhichFollowsTheKeyboardAndClo
     EXPECT_FALSE(manager.IsOpen());
 }
 
-TEST_F(MainWindowTest, ApplyingAnotherProfileInTheManagerMovesTheProfileButtons) {
+TEST_F(MainWindowTest, ApplyingAnotherProfileInTheManagerMovesTheProfileButtonsAndTheBox) {
     Start(true);
     ASSERT_TRUE(WaitForArrival());
+    // The box names the keyboard's active profile, never the working file behind it.
+    CPngButton* box = ButtonNamed("FUNC_PROFILES");
+    const std::string onKeyboard = GetText("PROFILE_ON_KEYBOARD");
+    EXPECT_EQ(box->text().toStdString(), FormatText(onKeyboard, GetText("PROFILE_1")));
+    EXPECT_EQ(box->TooltipText().toStdString(),
+              FormatText(GetText("PROFILE_ON_KEYBOARD_TIP"), box->text().toStdString()));
     CQelvar_DlgProfile& manager = window_->ProfileManager();
+    QStringList names;
     QTimer::singleShot(0, [&] {
+        for (int r = 0; r < manager.List()->topLevelItemCount(); ++r)
+            names << manager.List()->topLevelItem(r)->text(1);
         manager.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
         manager.Controls().Button(IDC_PROFILE_OK)->click();
     });
-    ButtonNamed("FUNC_PROFILES")->click();
+    box->click();
+    EXPECT_EQ(names,
+              (QStringList{QString::fromStdString(FormatText(onKeyboard, GetText("PROFILE_1"))),
+                           QString::fromStdString(FormatText(onKeyboard, GetText("PROFILE_2"))),
+                           QString::fromStdString(FormatText(onKeyboard, GetText("PROFILE_3")))}));
     EXPECT_EQ(keyboard_->ActiveProfile(), 1);
     EXPECT_TRUE(ButtonNamed("FUNC_PROFILE2")->IsSelected());
     EXPECT_FALSE(ButtonNamed("FUNC_PROFILE1")->IsSelected());
+    EXPECT_EQ(box->text().toStdString(), FormatText(onKeyboard, GetText("PROFILE_2")));
+
+    // Without the keyboard the box names what it opens, and says why it cannot yet.
+    keyboard_->Unplug();
+    ASSERT_TRUE(WaitFor([&] { return box->text().toStdString() == GetText("ACC_PROFILE_LIST"); }));
+    EXPECT_EQ(box->TooltipText().toStdString(), GetText("PROFILE_NONE_TIP"));
 }
 
 TEST_F(MainWindowTest, TheButtonMenuOffersTheFirmwareUpdate) {

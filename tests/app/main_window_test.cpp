@@ -5,6 +5,7 @@
 #include "device/device_state.h"
 #include "device/main_window_messages.h"
 #include "model/key_conversions.h"
+#include "platform/app_settings.h"
 #include "platform/language_texts.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
@@ -130,9 +131,28 @@ TEST_F(MainWindowTest, KeyTooltipFollowsTheAssignment) {
     }
     window_->ShowKeyAssignments();
     EXPECT_TRUE(a->IsSelected());
-    EXPECT_EQ(a->TooltipText().toStdString(), KeyName(0x01E) + GetText("KEY_PROMPT_SET") +
-                                                  GetText("KEY_PROMPT_MEDIA") + KeyName(0x120) +
-                                                  ")");
+    EXPECT_EQ(a->TooltipText().toStdString(), "A - Mute (media)");
+}
+
+TEST_F(MainWindowTest, TheF1ToF4SwitchLocksThoseKeysVisiblyAndIsStored) {
+    Start(true);
+    ASSERT_TRUE(WaitForArrival());
+    CPngButton* f1 = ButtonNamed("KEY_03B");
+    CPngButton* f5 = ButtonNamed("KEY_03F");
+    for (bool locked : {true, false, true}) {
+        ButtonNamed(locked ? "FLIP_2" : "FLIP_1")->click();
+        EXPECT_EQ(ReadFlipSetting(), locked);
+        EXPECT_EQ(f1->isEnabled(), !locked);
+        EXPECT_EQ(f1->graphicsEffect() != nullptr, locked) << "a locked key is dimmed";
+        EXPECT_EQ(f1->TooltipText().toStdString(),
+                  locked ? "F1\n" + GetText("FLIP_KEY_LOCKED") : std::string("F1"));
+        EXPECT_EQ(f1->accessibleDescription(), f1->TooltipText());
+        EXPECT_EQ(ButtonNamed("FLIP_2")->IsSelected(), locked);
+        EXPECT_EQ(ButtonNamed("FLIP_1")->IsSelected(), !locked);
+        EXPECT_TRUE(f5->isEnabled());
+    }
+    EXPECT_EQ(ButtonNamed("FLIP_1")->text().toStdString(), GetText("FLIP_EDIT"));
+    EXPECT_EQ(ButtonNamed("FLIP_2")->text().toStdString(), GetText("FLIP_LOCK"));
 }
 
 TEST_F(MainWindowTest, RestoreDefaultsAsksAndOnlyYesClearsAndApplies) {

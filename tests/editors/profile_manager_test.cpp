@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 
 #include "editors/profile_manager_dialog.h"
+#include "editors/profile_manager_rows.h"
 #include "model/key_conversions.h"
 #include "model/lighting.h"
 #include "platform/app_settings.h"
@@ -102,7 +103,10 @@ TEST_F(ProfileManagerTest, OpensWithTheKeyboardsThreeProfilesAndTheActiveOneChec
     SetActiveProfile(1);
     Open();
     EXPECT_TRUE(dialog_->IsOpen());
-    EXPECT_EQ(Titles(), (std::vector<std::string>(3, "$Profile0")));
+    // The rows name the keyboard's profiles, not the working file that mirrors them all.
+    EXPECT_EQ(Titles(), (std::vector<std::string>{KeyboardProfileName(0), KeyboardProfileName(1),
+                                                  KeyboardProfileName(2)}));
+    EXPECT_EQ(KeyboardProfileName(1), "Profile 2 on the keyboard");
     const QString folder = QString::fromStdString(UserDataFolder() + "/");
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(List().topLevelItem(r)->text(0), QString());
@@ -139,6 +143,8 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
     const std::string working = UserDataFolder() + "/$Profile0.fwc";
     const std::string loaded = RemappedProfileFile("loaded.fwc");
     const std::string added = files_.File("added.fwc");
+    const std::string p1 = KeyboardProfileName(0), p2 = KeyboardProfileName(1),
+                      p3 = KeyboardProfileName(2);
     struct Case {
         const char* name;
         std::function<void()> steps;
@@ -151,7 +157,7 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
              chooser_.answers = {added};
              Click(IDC_PROFILE_ADD);
          },
-         {"$Profile0", "$Profile0", "$Profile0", "added"},
+         {p1, p2, p3, "added"},
          3,
          {"4", working, working, working, added}},
         {"load takes the file as it is",
@@ -159,7 +165,7 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
              chooser_.answers = {loaded};
              Click(IDC_PROFILE_LOAD);
          },
-         {"$Profile0", "$Profile0", "$Profile0", "loaded"},
+         {p1, p2, p3, "loaded"},
          3,
          {"4", working, working, working, loaded}},
         {"delete selects the row that took its place",
@@ -169,7 +175,7 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
              List().setCurrentItem(List().topLevelItem(1));
              Click(IDC_PROFILE_DELETE);
          },
-         {"$Profile0", "$Profile0", "loaded"},
+         {p1, p3, "loaded"},
          1,
          {"3", working, working, loaded}},
         {"delete of the last row selects the one before",
@@ -178,7 +184,7 @@ TEST_F(ProfileManagerTest, RowButtonsChangeTheListThatApplyStores) {
              Click(IDC_PROFILE_LOAD);
              Click(IDC_PROFILE_DELETE);
          },
-         {"$Profile0", "$Profile0", "$Profile0"},
+         {p1, p2, p3},
          2,
          {"3", working, working, working}},
     };

@@ -55,7 +55,7 @@ TEST(LanguageFileTest, FormattedTextsTakeTheirArgument) {
 }
 
 TEST(LanguageFileTest, PrefixTextsKeepTheirTrailingSpace) {
-    for (const char* key : {"MACRO_NEW_PREFIX", "PROFILE_TIP", "KEY_PROMPT_SINGLE"})
+    for (const char* key : {"MACRO_NEW_PREFIX", "PROFILE_TIP", "KEY_PROMPT_SET"})
         EXPECT_EQ(Text("TEXT", key).back(), ' ') << key;
 }
 

@@ -45,6 +45,25 @@ TEST_F(BitmapSliderTest, PressSetsTheValueUnderThePointerAndReleaseReports) {
     EXPECT_EQ(reports_, (std::vector<Report>{{1178, 2}, {1178, 2}, {1178, 5}}));
 }
 
+TEST_F(BitmapSliderTest, PointerOffsetShrinksWithTheWindowsScale) {
+    // The same slider laid out at half size: a 30-pixel picture, the pointer 5 pixels right of
+    // the value it picks.
+    slider_->AttachPicture(QPixmap(30, 5));
+    slider_->SetScale(0.5);
+    struct Case {
+        int x;
+        int value;
+    };
+    for (Case c : {Case{4, 1},   // (4 + 5) / 30 * 5 = 1.5; unscaled it would be 2
+                   Case{10, 2},  // 2.5; unscaled 3
+                   Case{25, 5}}) // the right end
+    {
+        test::SendPress(*slider_, QPoint(c.x, 2));
+        test::SendRelease(*slider_, QPoint(c.x, 2));
+        EXPECT_EQ(slider_->Value(), c.value) << "x = " << c.x;
+    }
+}
+
 TEST_F(BitmapSliderTest, PressOnTheCurrentValuesPixelChangesNothingUntilRelease) {
     slider_->SetValue(3); // pixel 36
     test::SendPress(*slider_, QPoint(36, 5));

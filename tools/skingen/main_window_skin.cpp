@@ -160,29 +160,32 @@ void AddKeys(Scene& scene, QStringList& errors) {
 
 void AddIndicators(Scene& scene) {
     const int y = kExtraRowY;
-    // The flip group: F1-F4 or D1-D6 in use, with its indicator between two arrows.
+    // The switch that locks F1-F4: "Edit" and "Lock" sides (their captions are the program's,
+    // in its language) with the toggle between two arrows; the chosen side is drawn selected.
     int x = kKeys.originX + 10 * kKeys.unit + 20;
-    scene.Add({"FLIP_1", QRect(x, y, 56, kExtraRowHeight), LabelledButton("F1-F4", 10)});
+    constexpr int kSideWidth = 84;
+    scene.Add({"FLIP_1", QRect(x, y, kSideWidth, kExtraRowHeight), PlainButton()});
+    x += kSideWidth + 2;
     scene.Add({"CONTROL_ARROW1",
-               QRect(x + 58, y, 16, kExtraRowHeight),
+               QRect(x, y, 16, kExtraRowHeight),
                [](QPainter& p, const QRect& r, Look) {
                    DrawIcon(p, QRectF(r).adjusted(2, 8, -2, -8), Icon::ChevronLeft, kAccent, 1.6);
                },
                {Look::Hidden, Look::Hidden, Look::Hidden, Look::Hidden}});
     scene.Add({"FLIP_0",
-               QRect(x + 76, y + 3, 40, 22),
+               QRect(x + 18, y + 3, 40, 22),
                [](QPainter& p, const QRect& r, Look look) {
                    DrawToggle(p, QRectF(r).adjusted(1, 1, -1, -1),
                               look == Look::Hover || look == Look::Selected);
                },
                {Look::Normal, Look::Hover, Look::Pressed, Look::Selected}});
     scene.Add({"CONTROL_ARROW2",
-               QRect(x + 118, y, 16, kExtraRowHeight),
+               QRect(x + 60, y, 16, kExtraRowHeight),
                [](QPainter& p, const QRect& r, Look) {
                    DrawIcon(p, QRectF(r).adjusted(2, 8, -2, -8), Icon::ChevronRight, kAccent, 1.6);
                },
                {Look::Hidden, Look::Hidden, Look::Hidden, Look::Hidden}});
-    scene.Add({"FLIP_2", QRect(x + 136, y, 56, kExtraRowHeight), LabelledButton("D1-D6", 10)});
+    scene.Add({"FLIP_2", QRect(x + 78, y, kSideWidth, kExtraRowHeight), PlainButton()});
 
     // The lamps above the number pad: off in the normal picture, lit in the over picture.
     const char* lamps[4][2] = {{"LOCK_NUM", "Num"},
