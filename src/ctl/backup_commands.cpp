@@ -26,12 +26,9 @@ void BackupNote::Print(Context& ctx) const {
 namespace {
 
 int RunBackups(Context& ctx) {
-    bool json = false;
-    for (const auto& a : ctx.args) {
-        if (a != "--json")
-            return UsageError(ctx, "backups takes only --json");
-        json = true;
-    }
+    const bool json = TakeFlag(ctx.args, "--json");
+    if (!ctx.args.empty())
+        return UsageError(ctx, "backups takes only --json");
     const BackupStore store = BackupStore::OfUser();
     const std::vector<BackupEntry> entries = store.List();
     if (json) {

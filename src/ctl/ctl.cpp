@@ -6,6 +6,7 @@
 #include "device/device_state.h"
 #include "platform/user_prompts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +42,13 @@ int FailUnlessTold(Context& ctx, int toldBefore, const std::string& message) {
 int UsageError(Context& ctx, const std::string& message) {
     *ctx.err << "qelvarctl: " << Printable(message) << "\n";
     return kExitUsage;
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
+    const auto kept = std::remove(args.begin(), args.end(), flag);
+    const bool found = kept != args.end();
+    args.erase(kept, args.end());
+    return found;
 }
 
 int FailResult(Context& ctx, const std::string& what, int result) {

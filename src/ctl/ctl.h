@@ -62,6 +62,8 @@ int FailUnlessTold(Context& ctx, int toldBefore, const std::string& message);
 int UsageError(Context& ctx, const std::string& message);
 // The same for a failed command operation, naming its result.
 int FailResult(Context& ctx, const std::string& what, int result);
+// Removes every `flag` from the arguments; whether there was one.
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag);
 
 // Parses a decimal or 0x-prefixed number; false when text is not one or is out of range.
 bool ParseNumber(const std::string& text, long min, long max, long& value);

@@ -42,12 +42,9 @@ int RunList(Context& ctx) {
 }
 
 int RunInfo(Context& ctx) {
-    bool json = false;
-    for (const auto& a : ctx.args) {
-        if (a != "--json")
-            return UsageError(ctx, "info takes only --json");
-        json = true;
-    }
+    const bool json = TakeFlag(ctx.args, "--json");
+    if (!ctx.args.empty())
+        return UsageError(ctx, "info takes only --json");
     if (!ConnectKeyboard(ctx))
         return kExitFailure;
     DeviceStateBlock block;

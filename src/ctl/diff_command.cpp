@@ -100,14 +100,8 @@ void PrintJson(std::ostream& out, const ConfigurationDiff& diff, const std::stri
 }
 
 int RunDiff(Context& ctx) {
-    bool json = false;
-    std::vector<std::string> files;
-    for (const auto& a : ctx.args) {
-        if (a == "--json")
-            json = true;
-        else
-            files.push_back(a);
-    }
+    const bool json = TakeFlag(ctx.args, "--json");
+    const std::vector<std::string>& files = ctx.args;
     if (files.empty() || files.size() > 2) {
         UsageError(ctx, "diff needs one profile file (against the keyboard) or two");
         return kExitTrouble;

@@ -182,16 +182,12 @@ void ShowText(std::ostream& out, const ProfileImage& image, const ProfileFileHea
 }
 
 int RunShow(Context& ctx) {
-    bool json = false;
+    const bool json = TakeFlag(ctx.args, "--json");
+    if (ctx.args.size() > 1)
+        return UsageError(ctx, "show takes at most one profile file");
     ConfigurationSource source;
-    for (const auto& a : ctx.args) {
-        if (a == "--json")
-            json = true;
-        else if (source.path.empty())
-            source.path = a;
-        else
-            return UsageError(ctx, "show takes at most one profile file");
-    }
+    if (!ctx.args.empty())
+        source.path = ctx.args[0];
     ProfileImage image;
     ProfileFileHeader header;
     if (!ReadConfiguration(ctx, source, image, &header))

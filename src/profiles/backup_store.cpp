@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <tuple>
 
 namespace qelvar {
 namespace {
@@ -52,23 +53,18 @@ bool TriggerWord(const std::string& s) {
                        [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
 }
 
-// Newest first: the moment (digits compare as the time does), then the sequence.
+// The moment a backup was made, to the second, in an order that compares as time does.
+auto Moment(const std::tm& t) {
+    return std::make_tuple(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+// Newest first: the moment, then the sequence.
 bool Newer(const BackupEntry& a, const BackupEntry& b) {
-    const std::tm& x = a.time;
-    const std::tm& y = b.time;
-    auto key = [](const std::tm& t) {
-        return std::make_tuple(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    };
-    if (key(x) != key(y))
-        return key(x) > key(y);
+    if (Moment(a.time) != Moment(b.time))
+        return Moment(a.time) > Moment(b.time);
     if (a.sequence != b.sequence)
         return a.sequence > b.sequence;
     return a.name > b.name;
-}
-
-bool SameSecond(const std::tm& x, const std::tm& y) {
-    return x.tm_year == y.tm_year && x.tm_mon == y.tm_mon && x.tm_mday == y.tm_mday &&
-           x.tm_hour == y.tm_hour && x.tm_min == y.tm_min && x.tm_sec == y.tm_sec;
 }
 
 } // namespace
@@ -214,7 +210,7 @@ BackupResult BackupStore::Save(ProfileImage& image, BackupTrigger trigger, std::
     std::vector<BackupEntry> entries = List();
     int sequence = 1;
     for (const auto& e : entries)
-        if (SameSecond(e.time, local))
+        if (Moment(e.time) == Moment(local))
             sequence = std::max(sequence, e.sequence + 1);
     const std::string path =
         folder_ + "/" + BackupFileName(local, sequence, BackupTriggerName(trigger));
