@@ -8,8 +8,11 @@
 //   window shown and hidden, read from /proc.
 //
 //   bench_startup [--runs N] [--idle-seconds S] [--threads] [--program PATH]... [--minimal PATH]
-//                 [--platform NAME]
+//                 [--platform NAME] [--screen WIDTHxHEIGHT]
 //
+// On the offscreen platform both programs get one screen of the size given (1920x1080 unless
+// told otherwise): the platform's own is 800x600, on which the desktop program lays its window
+// out smaller than drawn, which is not what a desktop shows.
 // Given several times, --program measures each build side by side (before and after a change).
 #include <algorithm>
 #include <chrono>
@@ -74,6 +77,19 @@ struct Child {
 // The Qt platform the programs run on: offscreen unless told otherwise ("xcb" runs them on the
 // X display named by DISPLAY, where a notification area lets the window truly hide).
 std::string g_platform = "offscreen";
+int g_screenWidth = 1920;
+int g_screenHeight = 1080;
+
+// The offscreen platform's screen, from a configuration file in the sandbox.
+std::string PlatformSetting(const Sandbox& box) {
+    if (g_platform != "offscreen")
+        return g_platform;
+    const fs::path file = box.root / "screen.json";
+    std::ofstream(file) << "{\"screens\":[{\"name\":\"bench\",\"x\":0,\"y\":0,\"width\":"
+                        << g_screenWidth << ",\"height\":" << g_screenHeight
+                        << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}\n";
+    return g_platform + ":configfile=" + file.string();
+}
 
 Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPaints) {
     std::map<std::string, std::string> env;
@@ -83,7 +99,7 @@ Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPa
         if (eq != std::string::npos)
             env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
-    env["QT_QPA_PLATFORM"] = g_platform;
+    env["QT_QPA_PLATFORM"] = PlatformSetting(box);
     env["XDG_CONFIG_HOME"] = (box.root / "config").string();
     env["XDG_DATA_HOME"] = (box.root / "data").string();
     env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
@@ -288,9 +304,14 @@ int main(int argc, char** argv) {
             minimal = argv[++i];
         else if (a == "--platform" && i + 1 < argc)
             g_platform = argv[++i];
+        else if (a == "--screen" && i + 1 < argc &&
+                 std::sscanf(argv[i + 1], "%dx%d", &g_screenWidth, &g_screenHeight) == 2 &&
+                 g_screenWidth > 0 && g_screenHeight > 0)
+            ++i;
         else {
             std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle-seconds S] [--threads] "
-                                 "[--program PATH]... [--minimal PATH] [--platform NAME]\n");
+                                 "[--program PATH]... [--minimal PATH] [--platform NAME] "
+                                 "[--screen WIDTHxHEIGHT]\n");
             return 2;
         }
     }
@@ -336,7 +357,10 @@ int main(int argc, char** argv) {
         }
     }
     const Program& reference = *all[0];
-    std::printf("\nstart-up, medians of %d runs in turn on %s\n", runs, g_platform.c_str());
+    std::printf("\nstart-up, medians of %d runs in turn on %s", runs, g_platform.c_str());
+    if (g_platform == "offscreen")
+        std::printf(" (screen %dx%d)", g_screenWidth, g_screenHeight);
+    std::printf("\n");
     std::printf("  %-6s %28s %28s\n", "", "start to first paint (ms)", "resident after 5 s (MB)");
     for (size_t i = 0; i < all.size(); ++i) {
         const Program& p = *all[i];

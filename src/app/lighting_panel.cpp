@@ -13,6 +13,7 @@
 #include "skin/png_button.h"
 #include "skin/skin_color_button.h"
 #include "skin/skin_pictures.h"
+#include "skin/skin_style.h"
 #include "skin/skinned_controls.h"
 #include "skin/transient_notice.h"
 
@@ -69,6 +70,8 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     : QWidget(&window), window_(window), host_(host), keys_(std::move(keys)),
       skinFile_(controls.SkinFile()) {
     setObjectName(QStringLiteral("LightingPanel"));
+    // The standard controls of the panel take the skin's look; the rest of the window has none.
+    setStyleSheet(SkinStyleSheet());
     AdoptControls(controls);
 
     std::vector<KeyPlace> places;

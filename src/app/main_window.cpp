@@ -22,7 +22,6 @@
 #include "profiles/profile_file.h"
 #include "skin/caption_style.h"
 #include "skin/colour_chooser.h"
-#include "skin/skin_style.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -93,7 +92,6 @@ bool CQelvarDlg::OnInitDialog() {
     // window started hidden decodes them only when it is first shown.
     if (!options_.startHidden)
         controls_->DecodeFirstPicturesAhead();
-    setStyleSheet(SkinStyleSheet());
 
     setWindowIcon(AppIcon(kIconNoKeyboard));
     Device().cachedActiveProfile = -1;

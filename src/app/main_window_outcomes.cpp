@@ -11,6 +11,7 @@
 #include "platform/user_prompts.h"
 #include "profiles/config_transfer.h"
 #include "profiles/profile_file.h"
+#include "skin/skin_style.h"
 #include "skin/veil.h"
 
 #include <QApplication>
@@ -27,7 +28,10 @@ std::string FileNameOf(const std::string& path) {
 } // namespace
 
 void CQelvarDlg::CreateStatusWidgets() {
-    connection_->Attach(controls_->Get<QLabel>(kConnectionLabelId));
+    if (auto* label = controls_->Get<QLabel>(kConnectionLabelId)) {
+        UseSkinLabelColours(*label);
+        connection_->Attach(label);
+    }
     notice_ = controls_->Get<TransientNotice>(kNoticeId);
     if (!notice_) // the table always has one; never leave the window without
         notice_ = new TransientNotice(this);

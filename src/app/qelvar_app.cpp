@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "profiles/profile_image.h"
+#include "skin/skin_style.h"
 #include "virtualkb/virtual_data_folder.h"
 #include "virtualkb/virtual_hid_transport.h"
 
@@ -56,6 +57,7 @@ int CQelvarApp::Run(int argc, char** argv) {
     // The desktop matches the windows to the launcher "qelvar.desktop" (name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("qelvar"));
     QApplication::setQuitOnLastWindowClosed(false);
+    UseSkinTooltipColours();
     InitPaths();
     if (const std::string problem = LanguageFileProblem(); !problem.empty())
         std::fprintf(stderr, "qelvar: %s\n", problem.c_str());

@@ -1,5 +1,10 @@
 #include "skin/skin_style.h"
 
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QToolTip>
+
 namespace qelvar {
 
 QString SkinStyleSheet() {
@@ -52,6 +57,22 @@ QMessageBox { background: #1c1e22; }
 QMessageBox QLabel { color: #e6e8eb; }
 QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
 )");
+}
+
+void UseSkinTooltipColours() {
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor(0x20, 0x22, 0x26));
+    palette.setColor(QPalette::ToolTipText, QColor(QString::fromLatin1(kSkinText)));
+    palette.setColor(QPalette::Window, QColor(0x20, 0x22, 0x26));
+    palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(kSkinText)));
+    QToolTip::setPalette(palette);
+}
+
+void UseSkinLabelColours(QLabel& label) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(0xc9, 0xcd, 0xd3));
+    label.setPalette(palette);
+    label.setAutoFillBackground(false);
 }
 
 } // namespace qelvar

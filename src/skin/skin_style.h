@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QLabel;
+
 namespace qelvar {
 
 // Accent and text colours of the skin, for controls drawn by the program.
@@ -15,5 +17,11 @@ inline constexpr const char* kSkinTextDim = "#9aa0a8";
 // A style sheet for a skinned dialog: set it on the dialog so that its standard child
 // controls match the skin.
 QString SkinStyleSheet();
+
+// The skin's colours for what a window shows without the style sheet (a sheet on a whole
+// window costs it a style pass over every control it has, a hundred and more for the main
+// window): tooltips, application-wide, and a label placed straight on a skin picture.
+void UseSkinTooltipColours();
+void UseSkinLabelColours(QLabel& label);
 
 } // namespace qelvar
