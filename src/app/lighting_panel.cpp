@@ -144,11 +144,13 @@ const QPixmap& LightingPanel::Picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         const QDir skins(QString::fromStdString(GetProgramPaths().skinFolder));
-        // At the window's scale, as the controls that show them.
-        const double scale = skinControls_ ? skinControls_->Scale() : 1.0;
+        // At the window's scale and density, as the controls that show them.
+        const PictureDensity density = skinControls_
+                                           ? skinControls_->Density()
+                                           : PictureDensity{1.0, window_.devicePixelRatioF()};
         it = pictures_
-                 .emplace(name, QPixmap::fromImage(ScaledPicture(
-                                    QImage(skins.filePath(QString::fromStdString(name))), scale)))
+                 .emplace(name, QPixmap::fromImage(ReadSkinPicture(
+                                    skins.filePath(QString::fromStdString(name)), density)))
                  .first;
     }
     return it->second;

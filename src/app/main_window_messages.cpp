@@ -172,9 +172,8 @@ void CQelvarDlg::ShowBusy(bool show) {
     if (progressFrames_.empty()) {
         const QDir skins(QString::fromStdString(SkinFolder()));
         for (int n = 1; n <= kProgressPictureCount; ++n)
-            progressFrames_.push_back(QPixmap::fromImage(
-                ScaledPicture(QImage(skins.filePath(QString::fromStdString(ProgressPicture(n)))),
-                              controls_->Scale())));
+            progressFrames_.push_back(QPixmap::fromImage(ReadSkinPicture(
+                skins.filePath(QString::fromStdString(ProgressPicture(n))), controls_->Density())));
     }
     progressFrame_ = 0;
     progress->setPixmap(progressFrames_[0]);

@@ -39,8 +39,10 @@ bool CBaseDialog::OnInitDialog() {
 }
 
 bool CBaseDialog::LoadSkin() {
-    // Decoded once, and kept until the dialog is closed: showing it again needs nothing new.
-    if (!background_.isNull() && loadedScale_ == skinScale_)
+    // Decoded once, and kept until the dialog is closed: showing it again needs nothing new
+    // (unless the scale or the screen's density changed).
+    const PictureDensity density{skinScale_, devicePixelRatioF()};
+    if (!background_.isNull() && loadedScale_ == skinScale_ && loadedRatio_ == density.ratio)
         return true;
     loading_ = true;
     ini_.SetPath(skinFile_);
@@ -70,9 +72,13 @@ bool CBaseDialog::LoadSkin() {
             o.region = BuildOutlineRegion(mask, qRgb(255, 255, 255), 0);
         return o;
     });
-    QImage backgroundPicture;
+    QSize drawn;
+    const QImage backgroundPicture = ReadSkinPicture(mainPath, density, &drawn);
     missingPicture_.clear();
-    bool ok = LoadPicture(mainPath, backgroundPicture);
+    bool ok = !backgroundPicture.isNull();
+    if (!ok)
+        std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
+                     mainPath.toLocal8Bit().constData());
     const Outline mask = outline.get();
     if (!ok)
         missingPicture_ = mainPath.toStdString();
@@ -80,11 +86,12 @@ bool CBaseDialog::LoadSkin() {
         missingPicture_ = maskPath.toStdString();
     ok = ok && mask.read;
     if (ok) {
-        drawnSize_ = backgroundPicture.size();
-        background_ = QPixmap::fromImage(ScaledPicture(backgroundPicture, skinScale_));
+        drawnSize_ = drawn;
+        background_ = QPixmap::fromImage(backgroundPicture);
         loadedScale_ = skinScale_;
+        loadedRatio_ = density.ratio;
         // The dialog keeps its top-left corner and takes the background's size.
-        setFixedSize(background_.size());
+        setFixedSize(background_.deviceIndependentSize().toSize());
         // Only the outline is kept of the mask.
         outline_ = mask.region;
         if (outline_.isEmpty()) {
@@ -146,7 +153,7 @@ void CBaseDialog::paintEvent(QPaintEvent* event) {
     // Only what needs painting: a blinking cursor asks for a few pixels, not the window.
     QPainter painter(this);
     for (const QRect& r : event->region())
-        painter.drawPixmap(r, background_, r);
+        DrawPictureArea(painter, r, background_, r);
 }
 
 void CBaseDialog::mousePressEvent(QMouseEvent* event) {

@@ -52,7 +52,9 @@ public:
     const QSize& DrawnSize() const { return drawnSize_; }
 
     // The skin's background at the skin's scale, decoded at the first showing (again only when
-    // the scale changed) and released on accept or reject, and on destruction.
+    // the scale changed) and released on accept or reject, and on destruction. On a dense
+    // screen it may hold more device pixels than the window has pixels (its device pixel
+    // ratio says how many per pixel).
     const QPixmap& Background() const { return background_; }
     // The outline built from the mask picture (empty when the mask is all white); the mask
     // picture itself is not kept.
@@ -85,6 +87,7 @@ private:
     CIniFile ini_;
     double skinScale_ = 1.0;
     double loadedScale_ = 1.0; // the scale of the background held
+    double loadedRatio_ = 1.0; // and the device pixel ratio it was read for
     QSize drawnSize_;
     std::string missingPicture_;
     bool loading_ = false;

@@ -19,8 +19,10 @@ CBitmapSlider::CBitmapSlider(int controlId, QWidget* parent, bool enabled)
 CBitmapSlider::~CBitmapSlider() = default;
 
 void CBitmapSlider::AttachPicture(const QPixmap& picture) {
-    pictureWidth_ = picture.width();
-    pictureHeight_ = picture.height();
+    // In the window's pixels, whatever the picture's density.
+    const QSize size = picture.deviceIndependentSize().toSize();
+    pictureWidth_ = size.width();
+    pictureHeight_ = size.height();
     resize(pictureWidth_, pictureHeight_);
     picture_ = QPixmap();
     hasPicture_ = false;

@@ -1,5 +1,6 @@
 #include "skin/frame_layer.h"
 
+#include "skin/picture_set.h"
 #include "skin/png_button.h"
 
 #include <QPaintEvent>
@@ -44,7 +45,7 @@ void FrameLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect dirty = event->rect();
     if (!backdrop_.isNull())
-        painter.drawPixmap(dirty, backdrop_, dirty.translated(pos()));
+        DrawPictureArea(painter, dirty, backdrop_, dirty.translated(pos()));
     for (size_t i = 0; i < places_.size(); ++i)
         if (places_[i].intersects(dirty))
             DrawButtonFrame(painter, places_[i], colours_[i]);

@@ -1,5 +1,8 @@
 #include "skin/picture_set.h"
 
+#include "skin/skin_pictures.h"
+
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -43,12 +46,46 @@ QImage ScaledPicture(const QImage& picture, double scale) {
                           Qt::SmoothTransformation);
 }
 
+QString PictureFileFor(const QString& file, const PictureDensity& density) {
+    if (!density.WantsDoubleDensity())
+        return file;
+    const QString doubled = QString::fromStdString(DoubleDensityName(file.toStdString()));
+    return QFileInfo::exists(doubled) ? doubled : file;
+}
+
+QImage PictureAtDensity(const QImage& read, bool doubleDensity, const PictureDensity& density) {
+    if (!doubleDensity || read.isNull())
+        return ScaledPicture(read, density.scale);
+    QImage shown = ScaledPicture(read, density.scale * density.ratio / 2.0);
+    shown.setDevicePixelRatio(density.ratio);
+    return shown;
+}
+
+void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& picture,
+                     const QRect& area) {
+    const qreal ratio = picture.devicePixelRatio();
+    painter.drawPixmap(QRectF(target), picture,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+QImage ReadSkinPicture(const QString& file, const PictureDensity& density, QSize* drawnSize) {
+    const QString chosen = PictureFileFor(file, density);
+    const bool doubled = chosen != file;
+    const QImage read(chosen);
+    if (drawnSize)
+        *drawnSize = doubled ? read.size() / 2 : read.size();
+    return PictureAtDensity(read, doubled, density);
+}
+
 struct PictureSet::Source {
-    QString file;       // empty for a picture given in memory
-    QSize surface;      // the surface size
-    double scale = 1.0; // the dialog's: the decoded picture is scaled by it
+    QString file;  // empty for a picture given in memory
+    QSize surface; // the surface size
+    // The dialog's: the decoded picture is brought to it; a double-density file is read.
+    PictureDensity density;
+    bool doubleDensity = false;
     bool readable = false;
-    QImage picture; // decoded and scaled, while parts are cut (always, for a picture in memory)
+    // Decoded and at the density, while parts are cut (always, for a picture in memory).
+    QImage picture;
     std::shared_future<QImage> decoding; // a decoding begun ahead, until it is taken
     std::set<RectKey> announced;
     std::map<RectKey, PicturePart> parts;
@@ -59,15 +96,20 @@ struct PictureSet::Source {
         if (visible.isEmpty())
             return part;
         part.at = visible.topLeft() - source.topLeft();
-        QImage piece(visible.size(), QImage::Format_RGB32);
+        // The piece holds the picture's device pixels under the rectangle (one per pixel unless
+        // the picture is of a double density); its painter works in the dialog's pixels.
+        const qreal ratio = picture.isNull() ? 1.0 : picture.devicePixelRatio();
+        QImage piece(ScaledSize(visible.size(), ratio), QImage::Format_RGB32);
+        piece.setDevicePixelRatio(ratio);
         piece.fill(kMissingPictureColour);
         // As it is (at the dialog's scale), from the top-left corner, into a square of the
         // surface's width.
-        const QRect drawn =
-            visible & QRect(0, 0, surface.width(), surface.width()) & picture.rect();
+        const QRect pictureRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+        const QRect drawn = visible & QRect(0, 0, surface.width(), surface.width()) & pictureRect;
         if (!drawn.isEmpty()) {
             QPainter painter(&piece);
-            painter.drawImage(drawn.topLeft() - visible.topLeft(), picture, drawn);
+            const QRectF from(QPointF(drawn.topLeft()) * ratio, QSizeF(drawn.size()) * ratio);
+            painter.drawImage(QRectF(drawn.translated(-visible.topLeft())), picture, from);
         }
         part.pixmap = QPixmap::fromImage(piece);
         return part;
@@ -82,7 +124,7 @@ struct PictureSet::Source {
         } else if (readable) {
             picture.load(file);
         }
-        picture = ScaledPicture(picture, scale);
+        picture = PictureAtDensity(picture, doubleDensity, density);
         if (readable && picture.isNull())
             std::fprintf(stderr, "qelvar: cannot decode the skin picture %s\n",
                          file.toLocal8Bit().constData());
@@ -117,16 +159,22 @@ PictureSet& PictureSet::operator=(const PictureSet&) = default;
 
 bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale,
                       std::shared_future<QImage> decoding) {
+    return Load(file, clientSize, PictureDensity{scale, 1.0}, std::move(decoding));
+}
+
+bool PictureSet::Load(const QString& file, const QSize& clientSize, const PictureDensity& density,
+                      std::shared_future<QImage> decoding) {
     source_ = std::make_shared<Source>();
-    source_->file = file;
+    source_->file = PictureFileFor(file, density);
+    source_->doubleDensity = source_->file != file;
     source_->surface = SurfaceSizeFor(clientSize);
-    source_->scale = scale;
+    source_->density = density;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
-    QImageReader reader(file);
+    QImageReader reader(source_->file);
     source_->readable = reader.canRead() && reader.size().isValid();
     if (!source_->readable)
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
-                     file.toLocal8Bit().constData());
+                     source_->file.toLocal8Bit().constData());
     else
         source_->decoding = std::move(decoding);
     return source_->readable;
@@ -135,7 +183,7 @@ bool PictureSet::Load(const QString& file, const QSize& clientSize, double scale
 void PictureSet::Build(const QImage& picture, const QSize& clientSize, double scale) {
     source_ = std::make_shared<Source>();
     source_->surface = SurfaceSizeFor(clientSize);
-    source_->scale = scale;
+    source_->density.scale = scale;
     source_->readable = !picture.isNull();
     source_->picture = ScaledPicture(picture, scale);
 }

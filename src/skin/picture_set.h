@@ -4,6 +4,10 @@
 // and clipped to a square whose side is the surface width; the rest of the surface has the
 // colour of a missing picture.
 //
+// On a screen with more than one device pixel per pixel (a device pixel ratio above 1), the
+// skin's double-density pictures are shown where the skin has them: the parts then hold that
+// many device pixels per pixel, and are painted sharp at the dialog's size.
+//
 // Only those parts are kept: the file is decoded when a part is first asked for, every part
 // announced so far is cut from it at once, and the decoded picture is let go. A dialog thus
 // holds its buttons' rectangles of each picture, not whole-window surfaces, and a picture no
@@ -12,6 +16,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -41,6 +46,32 @@ std::shared_future<QImage> DecodeAhead(const QString& file);
 QSize ScaledSize(const QSize& size, double scale);
 QImage ScaledPicture(const QImage& picture, double scale);
 
+// How a dialog shows its skin pictures: the scale it is laid out at, and the device pixels
+// per pixel of its screen.
+struct PictureDensity {
+    double scale = 1.0;
+    double ratio = 1.0;
+    // Whether a picture drawn at twice the size has device pixels to spare for.
+    bool WantsDoubleDensity() const { return ratio > 1.0 && scale * ratio > 1.0; }
+};
+
+// The file a dialog reads for the skin picture `file`: its double-density picture where the
+// density wants one and the skin has it, otherwise `file`.
+QString PictureFileFor(const QString& file, const PictureDensity& density);
+// A picture read from PictureFileFor(file, density), made ready to be shown at the density:
+// a double-density one scaled to scale × ratio of its drawn size and marked with the ratio
+// (painted at the drawn size × scale, every device pixel its own); a plain one at the scale
+// only, as drawn (the painter enlarges it on a dense screen).
+QImage PictureAtDensity(const QImage& read, bool doubleDensity, const PictureDensity& density);
+// Paints the part of `picture` under `area` (in the picture's pixels as painted, whatever its
+// device pixel ratio) at `target`.
+void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& picture,
+                     const QRect& area);
+// Both: the picture for `file` at the density (null when it cannot be read), and its size as
+// drawn.
+QImage ReadSkinPicture(const QString& file, const PictureDensity& density,
+                       QSize* drawnSize = nullptr);
+
 class PictureSet {
 public:
     PictureSet();
@@ -55,6 +86,10 @@ public:
     // scale than 1 passes it: the picture is scaled smoothly before its parts are cut (the
     // client size is the scaled one already).
     bool Load(const QString& file, const QSize& clientSize, double scale = 1.0,
+              std::shared_future<QImage> decoding = {});
+    // The same at a density: the file is the one PictureFileFor names (and `decoding`, when
+    // given, must be of that file), and the parts hold the density's device pixels.
+    bool Load(const QString& file, const QSize& clientSize, const PictureDensity& density,
               std::shared_future<QImage> decoding = {});
 
     // The same from a picture already in memory, which the set keeps (at the scale).

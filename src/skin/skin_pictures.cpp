@@ -2,6 +2,15 @@
 
 namespace qelvar {
 
+std::string DoubleDensityName(const std::string& file) {
+    // The mark goes before the extension of the file name, not before a dot of a folder.
+    const size_t slash = file.find_last_of('/');
+    const size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return file + "@2x";
+    return file.substr(0, dot) + "@2x" + file.substr(dot);
+}
+
 std::vector<std::string> MainWindowPictures() {
     return {kMainNormalPicture,  kMainOverPicture,    kMainDownPicture, kMainDisablePicture,
             kMainColour0Picture, kMainColour1Picture, kArrowPicture};

@@ -42,4 +42,8 @@ inline constexpr const char* kUserModeTemplate = "UserDengColor_3.userd";
 // Everything above.
 std::vector<std::string> AllSkinPictures();
 
+// Beside each picture the skin holds the same picture drawn at twice its size, for screens
+// with more than one device pixel per pixel: "main_normal.jpg" has "main_normal@2x.jpg".
+std::string DoubleDensityName(const std::string& file);
+
 } // namespace qelvar

@@ -27,13 +27,20 @@ QString SkinnedControls::PicturePath(const std::string& file) const {
     return QDir(QString::fromStdString(skinFolder_)).filePath(QString::fromStdString(file));
 }
 
+PictureDensity SkinnedControls::Density() const {
+    return {scale_, dialog_.devicePixelRatioF()};
+}
+
 void SkinnedControls::DecodeFirstPicturesAhead() {
+    const PictureDensity density = Density();
     for (const LayoutEntry& e : layout_.entries) {
         if (e.reader != LayoutReader::ImageButton)
             continue;
         for (const std::string& file : {e.pictures[0], e.pictures[3]})
-            if (!file.empty() && !pictures_.count(file) && !decodingAhead_.count(file))
-                decodingAhead_.emplace(file, DecodeAhead(PicturePath(file)));
+            if (!file.empty() && !pictures_.count(file) && !decodingAhead_.count(file)) {
+                const QString read = PictureFileFor(PicturePath(file), density);
+                decodingAhead_.emplace(file, std::make_pair(read, DecodeAhead(read)));
+            }
     }
 }
 
@@ -42,13 +49,16 @@ const PictureSet& SkinnedControls::Pictures(const std::string& file) {
     if (it == pictures_.end()) {
         PictureSet set;
         const QString path = PicturePath(file);
+        const PictureDensity density = Density();
         auto ahead = decodingAhead_.find(file);
         std::shared_future<QImage> decoding;
         if (ahead != decodingAhead_.end()) {
-            decoding = ahead->second;
+            // Unless the scale set since asks for the other file.
+            if (ahead->second.first == PictureFileFor(path, density))
+                decoding = ahead->second.second;
             decodingAhead_.erase(ahead);
         }
-        if (!set.Load(path, clientSize_, scale_, std::move(decoding)))
+        if (!set.Load(path, clientSize_, density, std::move(decoding)))
             missingPictures_.push_back(path.toStdString());
         it = pictures_.emplace(file, std::move(set)).first;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "skin/layout_key.h"
+#include "skin/picture_set.h"
 #include "skin/png_button.h"
 #include "skin/skin_layout_keys.h"
 
@@ -29,6 +30,8 @@ public:
     // every position, size and picture of the controls is scaled by it. Set before Build.
     void SetScale(double scale) { scale_ = scale; }
     double Scale() const { return scale_; }
+    // The scale and the device pixel ratio of the dialog's screen: how its pictures are shown.
+    PictureDensity Density() const;
 
     // Makes and places every control; picture sets are built for a client area of
     // `clientSize` (the dialog's, at its scale). Controls the table marks as always hidden
@@ -84,7 +87,9 @@ private:
     std::map<int, QWidget*> widgets_;
     std::vector<int> ids_;
     std::map<std::string, PictureSet> pictures_;
-    std::map<std::string, std::shared_future<QImage>> decodingAhead_;
+    // Decodings begun ahead, by picture name: the file read (which the density chose) and its
+    // picture.
+    std::map<std::string, std::pair<QString, std::shared_future<QImage>>> decodingAhead_;
     std::vector<std::string> missingPictures_;
 };
 

@@ -134,6 +134,16 @@ TEST_F(GeneratedSkinTest, EveryPictureDecodesAndWholeWindowPicturesMatchTheirWin
         EXPECT_EQ(QImage(InSkin(LevelPicture(n))).size(), level) << n;
 }
 
+TEST_F(GeneratedSkinTest, EveryPictureAndBackgroundHasATwinOfTwiceItsSize) {
+    std::vector<std::string> names = AllSkinPictures();
+    for (const DialogLayout* layout : AllDialogLayouts())
+        names.push_back(ReadIniString(SkinFile(*layout), kScreenSection, kScreenMainKey, ""));
+    for (const auto& name : names) {
+        const QImage twin(InSkin(DoubleDensityName(name)));
+        EXPECT_EQ(twin.size(), QImage(InSkin(name)).size() * 2) << name;
+    }
+}
+
 // A button placed at (x, y) shows its pictures from (x - 1, y - 1): at rest it must show what
 // the background shows under it, or every button would appear one pixel off.
 TEST_F(GeneratedSkinTest, ImageButtonsAtRestShowTheBackgroundUnderThem) {

@@ -141,8 +141,8 @@ bool WriteCompositeSkin(const QString& skinFolder, QStringList& errors) {
                               keyPage, qelvar::CompositeLayout(), errors);
     if (!ok)
         return false;
-    auto save = [&](const QImage& image, const QString& name) {
-        ok = SavePicture(image, dir.filePath(name), errors) && ok;
+    auto save = [&](const DrawnPicture& draw, const QString& name) {
+        ok = SavePictures(draw, dir.filePath(name), errors) && ok;
     };
     struct Set {
         Page page;
@@ -158,12 +158,14 @@ bool WriteCompositeSkin(const QString& skinFolder, QStringList& errors) {
     for (const auto& set : sets) {
         const Scene scene = BuildScene(set.page);
         for (int i = 0; i < set.pictures; ++i)
-            save(scene.RenderPicture(PictureIndex(i)),
+            save([&scene, i](qreal ratio) { return scene.RenderPicture(PictureIndex(i), ratio); },
                  QString::fromUtf8(set.prefix) + QString::fromUtf8(suffixes[i]));
     }
     // The dialog's own background is the single-key page at rest.
-    save(keyPage.RenderBackground(), QStringLiteral("composite_back.jpg"));
-    save(keyPage.Mask(), QStringLiteral("composite_mask.bmp"));
+    save([&keyPage](qreal ratio) { return keyPage.RenderBackground(ratio); },
+         QStringLiteral("composite_back.jpg"));
+    ok = SavePicture(keyPage.Mask(), dir.filePath(QStringLiteral("composite_mask.bmp")), errors) &&
+         ok;
     return ok;
 }
 

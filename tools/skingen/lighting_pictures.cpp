@@ -16,35 +16,32 @@ namespace {
 
 using namespace colours;
 
-QImage Blank(const QSize& size, const QColor& background) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(background);
-    return image;
-}
-
 // A small square choice button: plain when not chosen, accent when chosen.
-QImage ChoicePicture(const QColor& panel, Icon icon, bool chosen) {
-    QImage image = Blank(kChoicePictureSize, panel);
+QImage ChoicePicture(const QColor& panel, Icon icon, bool chosen, qreal ratio) {
+    const QRect area(QPoint(), kChoicePictureSize);
+    QImage image = BlankPicture(kChoicePictureSize, panel, ratio);
     QPainter p(&image);
-    DrawButton(p, image.rect(), chosen ? Look::Selected : Look::Normal, 6);
+    DrawButton(p, area, chosen ? Look::Selected : Look::Normal, 6);
     QRectF box(0, 0, 16, 16);
-    box.moveCenter(QRectF(image.rect()).center());
+    box.moveCenter(QRectF(area).center());
     DrawIcon(p, box, icon, chosen ? kAccentLight : QColor(0xc9, 0xcd, 0xd3), 1.8);
     return image;
 }
 
-QImage SwitchPicture(const QColor& panel, bool on, bool rainbow) {
-    QImage image = Blank(kSwitchPictureSize, panel);
+QImage SwitchPicture(const QColor& panel, bool on, bool rainbow, qreal ratio) {
+    const QRect area(QPoint(), kSwitchPictureSize);
+    QImage image = BlankPicture(kSwitchPictureSize, panel, ratio);
     QPainter p(&image);
-    DrawToggle(p, QRectF(image.rect()).adjusted(2, 2, -2, -2), on, rainbow);
+    DrawToggle(p, QRectF(area).adjusted(2, 2, -2, -2), on, rainbow);
     return image;
 }
 
-QImage PresetColourPicture(const QColor& panel, const QColor& colour, bool chosen) {
-    QImage image = Blank(kPresetColourSize, panel);
+QImage PresetColourPicture(const QColor& panel, const QColor& colour, bool chosen, qreal ratio) {
+    const QRect area(QPoint(), kPresetColourSize);
+    QImage image = BlankPicture(kPresetColourSize, panel, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QPointF c = QRectF(image.rect()).center();
+    QPointF c = QRectF(area).center();
     if (chosen) {
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(Qt::NoBrush);
@@ -64,11 +61,12 @@ QImage PresetColourPicture(const QColor& panel, const QColor& colour, bool chose
 
 // A slider picture with the knob at step `step` of `steps` (0 .. steps - 1). The knob of
 // step v sits where a press selects v.
-QImage SliderPicture(const QColor& panel, int step, int steps) {
-    QImage image = Blank(kSliderPictureSize, panel);
+QImage SliderPicture(const QColor& panel, int step, int steps, qreal ratio) {
+    const QRect area(QPoint(), kSliderPictureSize);
+    QImage image = BlankPicture(kSliderPictureSize, panel, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const qreal left = 10, right = image.width() - 10, mid = image.height() / 2.0;
+    const qreal left = 10, right = area.width() - 10, mid = area.height() / 2.0;
     const qreal knobX = left + (right - left) * step / qreal(steps - 1);
     QRectF track(left, mid - 2, right - left, 4);
     p.setPen(Qt::NoPen);
@@ -93,11 +91,12 @@ QImage SliderPicture(const QColor& panel, int step, int steps) {
 }
 
 // Frame n (1..10) of the busy animation: a light segment running along a track.
-QImage ProgressPicture(const QColor& background, int n) {
-    QImage image = Blank(kProgressPictureSize, background);
+QImage ProgressPicture(const QColor& background, int n, qreal ratio) {
+    const QRect area(QPoint(), kProgressPictureSize);
+    QImage image = BlankPicture(kProgressPictureSize, background, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QRectF track = QRectF(image.rect()).adjusted(1, 3, -1, -3);
+    QRectF track = QRectF(area).adjusted(1, 3, -1, -3);
     QPainterPath path;
     path.addRoundedRect(track, track.height() / 2, track.height() / 2);
     p.fillPath(path, QColor(0x26, 0x29, 0x2e));
@@ -112,11 +111,12 @@ QImage ProgressPicture(const QColor& background, int n) {
     return image;
 }
 
-QImage ColourPresetPicture(const QColor& panel, const QColor& colour) {
-    QImage image = Blank(kColourPresetSize, panel);
+QImage ColourPresetPicture(const QColor& panel, const QColor& colour, qreal ratio) {
+    const QRect area(QPoint(), kColourPresetSize);
+    QImage image = BlankPicture(kColourPresetSize, panel, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QRectF box = QRectF(image.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    QRectF box = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(QColor(0x0f, 0x10, 0x12), 1));
     p.setBrush(colour);
     p.drawRoundedRect(box, 4, 4);
@@ -137,13 +137,13 @@ bool WriteLightingPictures(const QString& folder, const QColor& panel,
                            const QColor& progressBackground, QStringList& errors) {
     QDir dir(folder);
     bool ok = true;
-    auto save = [&](const QImage& image, const std::string& name) {
-        ok = SavePicture(image, dir.filePath(QString::fromStdString(name)), errors) && ok;
+    auto save = [&](const DrawnPicture& draw, const std::string& name) {
+        ok = SavePictures(draw, dir.filePath(QString::fromStdString(name)), errors) && ok;
     };
-    save(SwitchPicture(panel, false, false), "dengup.bmp");
-    save(SwitchPicture(panel, true, false), "dengdown.bmp");
-    save(SwitchPicture(panel, false, true), "sjsup.bmp");
-    save(SwitchPicture(panel, true, true), "sjsdown.bmp");
+    save([&](qreal ratio) { return SwitchPicture(panel, false, false, ratio); }, "dengup.bmp");
+    save([&](qreal ratio) { return SwitchPicture(panel, true, false, ratio); }, "dengdown.bmp");
+    save([&](qreal ratio) { return SwitchPicture(panel, false, true, ratio); }, "sjsup.bmp");
+    save([&](qreal ratio) { return SwitchPicture(panel, true, true, ratio); }, "sjsdown.bmp");
 
     struct Choice {
         Icon icon;
@@ -161,8 +161,8 @@ bool WriteLightingPictures(const QString& folder, const QColor& panel,
         {Icon::Bucket, "user2up.bmp", "user2down.bmp"},
     };
     for (const auto& c : choices) {
-        save(ChoicePicture(panel, c.icon, false), c.plain);
-        save(ChoicePicture(panel, c.icon, true), c.chosen);
+        save([&](qreal ratio) { return ChoicePicture(panel, c.icon, false, ratio); }, c.plain);
+        save([&](qreal ratio) { return ChoicePicture(panel, c.icon, true, ratio); }, c.chosen);
     }
 
     struct Preset {
@@ -177,22 +177,26 @@ bool WriteLightingPictures(const QString& folder, const QColor& panel,
         {QColor(30, 120, 255), "lan.bmp", "lanok.bmp"},
     };
     for (const auto& preset : presets) {
-        save(PresetColourPicture(panel, preset.colour, false), preset.plain);
-        save(PresetColourPicture(panel, preset.colour, true), preset.chosen);
+        save([&](qreal ratio) { return PresetColourPicture(panel, preset.colour, false, ratio); },
+             preset.plain);
+        save([&](qreal ratio) { return PresetColourPicture(panel, preset.colour, true, ratio); },
+             preset.chosen);
     }
 
     // Levels 0..5 serve the brightness slider, 6..11 the speed slider (both six steps); the
     // levels 12..25 are a fourteen-step scale.
     for (int n = 0; n < qelvar::kLevelPictureCount; ++n) {
-        QImage level = n < 6    ? SliderPicture(panel, n, 6)
-                       : n < 12 ? SliderPicture(panel, n - 6, 6)
-                                : SliderPicture(panel, n - 12, 14);
-        save(level, qelvar::LevelPicture(n));
+        const int step = n < 6 ? n : n < 12 ? n - 6 : n - 12;
+        const int steps = n < 12 ? 6 : 14;
+        save([&](qreal ratio) { return SliderPicture(panel, step, steps, ratio); },
+             qelvar::LevelPicture(n));
     }
     for (int n = 1; n <= qelvar::kProgressPictureCount; ++n)
-        save(ProgressPicture(progressBackground, n), qelvar::ProgressPicture(n));
+        save([&](qreal ratio) { return ProgressPicture(progressBackground, n, ratio); },
+             qelvar::ProgressPicture(n));
     for (int n = 1; n <= qelvar::kColourPresetCount; ++n)
-        save(ColourPresetPicture(panel, ColourPreset(n)), qelvar::ColourPresetPicture(n));
+        save([&](qreal ratio) { return ColourPresetPicture(panel, ColourPreset(n), ratio); },
+             qelvar::ColourPresetPicture(n));
     return ok;
 }
 

@@ -378,18 +378,25 @@ bool WriteMainWindowSkin(const QString& skinFolder, QStringList& errors) {
                               scene, qelvar::MainWindowLayout(), errors);
     if (!ok)
         return false;
-    auto save = [&](const QImage& image, const char* name) {
-        ok = SavePicture(image, dir.filePath(QString::fromUtf8(name)), errors) && ok;
+    auto save = [&](const DrawnPicture& draw, const char* name) {
+        ok = SavePictures(draw, dir.filePath(QString::fromUtf8(name)), errors) && ok;
     };
-    save(scene.RenderPicture(kNormalPicture), qelvar::kMainNormalPicture);
-    save(scene.RenderPicture(kOverPicture), qelvar::kMainOverPicture);
-    save(scene.RenderPicture(kDownPicture), qelvar::kMainDownPicture);
-    save(scene.RenderPicture(kDisablePicture), qelvar::kMainDisablePicture);
-    save(scene.Render([](const Element& e) { return e.isKey ? Look::Unlit : e.looks[0]; },
-                      Origin::ButtonPicture),
+    auto picture = [&scene](PictureIndex index) {
+        return [&scene, index](qreal ratio) { return scene.RenderPicture(index, ratio); };
+    };
+    auto render = [&scene](std::function<Look(const Element&)> lookOf, Origin origin) {
+        return
+            [&scene, lookOf, origin](qreal ratio) { return scene.Render(lookOf, origin, ratio); };
+    };
+    save(picture(kNormalPicture), qelvar::kMainNormalPicture);
+    save(picture(kOverPicture), qelvar::kMainOverPicture);
+    save(picture(kDownPicture), qelvar::kMainDownPicture);
+    save(picture(kDisablePicture), qelvar::kMainDisablePicture);
+    save(render([](const Element& e) { return e.isKey ? Look::Unlit : e.looks[0]; },
+                Origin::ButtonPicture),
          qelvar::kMainColour0Picture);
-    save(scene.Render([](const Element& e) { return e.isKey ? Look::Lit : e.looks[0]; },
-                      Origin::ButtonPicture),
+    save(render([](const Element& e) { return e.isKey ? Look::Lit : e.looks[0]; },
+                Origin::ButtonPicture),
          qelvar::kMainColour1Picture);
     // The arrows beside the flip indicator are drawn in the arrow picture only, which their
     // buttons show in every state; the background shows them as those buttons do.
@@ -397,9 +404,10 @@ bool WriteMainWindowSkin(const QString& skinFolder, QStringList& errors) {
         bool arrow = e.key.rfind("CONTROL_ARROW", 0) == 0;
         return arrow ? Look::Normal : e.looks[0];
     };
-    save(scene.Render(withArrows, Origin::ButtonPicture), qelvar::kArrowPicture);
-    save(scene.Render(withArrows, Origin::Background), kBackgroundPicture);
-    save(scene.Mask(), kMaskPicture);
+    save(render(withArrows, Origin::ButtonPicture), qelvar::kArrowPicture);
+    save(render(withArrows, Origin::Background), kBackgroundPicture);
+    // The outline is cut from the mask at the window's size on every screen.
+    ok = SavePicture(scene.Mask(), dir.filePath(QString::fromUtf8(kMaskPicture)), errors) && ok;
     const QRect progress = scene.RectOf("CONTROL_JDTStatic");
     ok = WriteLightingPictures(skinFolder, kPanel, WindowColourAt(progress.center().y()), errors) &&
          ok;

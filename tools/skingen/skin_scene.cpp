@@ -2,6 +2,8 @@
 
 #include "output_files.h"
 
+#include "skin/skin_pictures.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainterPath>
@@ -34,9 +36,9 @@ QRect Scene::RectOf(const std::string& key) const {
     return QRect();
 }
 
-QImage Scene::Render(const std::function<Look(const Element&)>& lookOf, Origin origin) const {
-    QImage image(size_, QImage::Format_RGB32);
-    image.fill(Qt::white);
+QImage Scene::Render(const std::function<Look(const Element&)>& lookOf, Origin origin,
+                     qreal ratio) const {
+    QImage image = BlankPicture(size_, Qt::white, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     if (origin == Origin::ButtonPicture)
@@ -53,13 +55,14 @@ QImage Scene::Render(const std::function<Look(const Element&)>& lookOf, Origin o
     return image;
 }
 
-QImage Scene::RenderPicture(PictureIndex index) const {
+QImage Scene::RenderPicture(PictureIndex index, qreal ratio) const {
     return Render([index](const Element& e) { return e.looks[size_t(index)]; },
-                  Origin::ButtonPicture);
+                  Origin::ButtonPicture, ratio);
 }
 
-QImage Scene::RenderBackground() const {
-    return Render([](const Element& e) { return e.looks[kNormalPicture]; }, Origin::Background);
+QImage Scene::RenderBackground(qreal ratio) const {
+    return Render([](const Element& e) { return e.looks[kNormalPicture]; }, Origin::Background,
+                  ratio);
 }
 
 QImage Scene::Mask() const {
@@ -144,6 +147,19 @@ bool SavePicture(const QImage& picture, const QString& path, QStringList& errors
         return false;
     }
     return WriteFileBytes(path, encoded.data(), errors);
+}
+
+bool SavePictures(const DrawnPicture& draw, const QString& path, QStringList& errors) {
+    const QString doubled = QString::fromStdString(qelvar::DoubleDensityName(path.toStdString()));
+    const bool ok = SavePicture(draw(1), path, errors);
+    return SavePicture(draw(2), doubled, errors) && ok;
+}
+
+QImage BlankPicture(const QSize& size, const QColor& colour, qreal ratio) {
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(colour);
+    return image;
 }
 
 } // namespace skingen

@@ -63,12 +63,14 @@ public:
     QRect RectOf(const std::string& key) const;
     const std::vector<Element>& Elements() const { return elements_; }
 
-    // The background with every control drawn in the look `lookOf` gives it.
-    QImage Render(const std::function<Look(const Element&)>& lookOf, Origin origin) const;
+    // The background with every control drawn in the look `lookOf` gives it, `ratio` times
+    // the window's size (the drawing is the same, with that many pixels per pixel).
+    QImage Render(const std::function<Look(const Element&)>& lookOf, Origin origin,
+                  qreal ratio = 1) const;
     // A button picture with every control in its look of that picture.
-    QImage RenderPicture(PictureIndex index) const;
+    QImage RenderPicture(PictureIndex index, qreal ratio = 1) const;
     // The dialog's background: every control in its look of the normal picture.
-    QImage RenderBackground() const;
+    QImage RenderBackground(qreal ratio = 1) const;
     // The window's outline: black inside, white outside.
     QImage Mask() const;
 
@@ -94,5 +96,13 @@ bool WriteLayoutFile(const QString& path,
 
 // Saves a picture in the format its name asks for (JPEG at high quality, or BMP).
 bool SavePicture(const QImage& picture, const QString& path, QStringList& errors);
+
+// A picture drawn with `ratio` pixels per pixel of its size.
+using DrawnPicture = std::function<QImage(qreal ratio)>;
+// Saves a picture as drawn and, under the skin's double-density name, drawn at twice the size.
+bool SavePictures(const DrawnPicture& draw, const QString& path, QStringList& errors);
+// An empty picture of `size`, `ratio` pixels per pixel, in one colour; painters on it draw in
+// the picture's own size.
+QImage BlankPicture(const QSize& size, const QColor& colour, qreal ratio);
 
 } // namespace skingen

@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <initializer_list>
+#include <utility>
+
 namespace skingen {
 namespace {
 
@@ -70,6 +73,22 @@ Scene BuildUpdateScene() {
     return scene;
 }
 
+// The button pictures, the background and the mask of a small dialog.
+bool SaveDialogPictures(const Scene& scene, const QDir& dir,
+                        std::initializer_list<std::pair<PictureIndex, const char*>> pictures,
+                        const char* background, const char* mask, QStringList& errors) {
+    bool ok = true;
+    for (const auto& [index, name] : pictures)
+        ok = SavePictures(
+                 [&scene, index = index](qreal ratio) { return scene.RenderPicture(index, ratio); },
+                 dir.filePath(QString::fromUtf8(name)), errors) &&
+             ok;
+    ok = SavePictures([&scene](qreal ratio) { return scene.RenderBackground(ratio); },
+                      dir.filePath(QString::fromUtf8(background)), errors) &&
+         ok;
+    return SavePicture(scene.Mask(), dir.filePath(QString::fromUtf8(mask)), errors) && ok;
+}
+
 } // namespace
 
 bool WriteProfileSkin(const QString& skinFolder, QStringList& errors) {
@@ -80,15 +99,11 @@ bool WriteProfileSkin(const QString& skinFolder, QStringList& errors) {
                               qelvar::ProfileLayout(), errors);
     if (!ok)
         return false;
-    const std::pair<QImage, const char*> pictures[] = {
-        {scene.RenderPicture(kNormalPicture), "Profile_normal.jpg"},
-        {scene.RenderPicture(kOverPicture), "Profile_over.jpg"},
-        {scene.RenderPicture(kDownPicture), "Profile_down.jpg"},
-        {scene.RenderBackground(), "profile_back.jpg"},
-        {scene.Mask(), "profile_mask.bmp"}};
-    for (const auto& [picture, name] : pictures)
-        ok = SavePicture(picture, dir.filePath(QString::fromUtf8(name)), errors) && ok;
-    return ok;
+    return SaveDialogPictures(scene, dir,
+                              {{kNormalPicture, "Profile_normal.jpg"},
+                               {kOverPicture, "Profile_over.jpg"},
+                               {kDownPicture, "Profile_down.jpg"}},
+                              "profile_back.jpg", "profile_mask.bmp", errors);
 }
 
 bool WriteUpdateSkin(const QString& skinFolder, QStringList& errors) {
@@ -99,14 +114,9 @@ bool WriteUpdateSkin(const QString& skinFolder, QStringList& errors) {
                               qelvar::UpdateLayout(), errors);
     if (!ok)
         return false;
-    const std::pair<QImage, const char*> pictures[] = {
-        {scene.RenderPicture(kNormalPicture), "update_normal.jpg"},
-        {scene.RenderPicture(kOverPicture), "update_over.jpg"},
-        {scene.RenderBackground(), "update_back.jpg"},
-        {scene.Mask(), "update_mask.bmp"}};
-    for (const auto& [picture, name] : pictures)
-        ok = SavePicture(picture, dir.filePath(QString::fromUtf8(name)), errors) && ok;
-    return ok;
+    return SaveDialogPictures(
+        scene, dir, {{kNormalPicture, "update_normal.jpg"}, {kOverPicture, "update_over.jpg"}},
+        "update_back.jpg", "update_mask.bmp", errors);
 }
 
 } // namespace skingen
