@@ -1,10 +1,12 @@
 #include "app/single_instance.h"
 
 #include <QDir>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <unistd.h>
+
+#include <utility>
 
 namespace qelvar {
 namespace {
@@ -12,22 +14,18 @@ namespace {
 constexpr char kInstanceName[] = "RM40P09C";
 constexpr int kFrameSize = 8; // message and word, 32 bits each, little-endian
 
-QByteArray Frame(uint32_t message, uint32_t word) {
-    QByteArray f(kFrameSize, '\0');
+std::vector<uint8_t> Frame(uint32_t message, uint32_t word) {
+    std::vector<uint8_t> f(kFrameSize, 0);
     for (int i = 0; i < 4; ++i) {
-        f[i] = char(message >> (8 * i));
-        f[4 + i] = char(word >> (8 * i));
+        f[size_t(i)] = uint8_t(message >> (8 * i));
+        f[size_t(4 + i)] = uint8_t(word >> (8 * i));
     }
     return f;
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
-    // Only the user may connect: the socket accepts no one else's "KILL".
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
-}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() {
     Release();
@@ -60,13 +58,21 @@ bool SingleInstance::Acquire() {
         // The lock file cannot be made at all: run without the single-instance rule rather
         // than not at all.
     }
-    QLocalServer::removeServer(ServerPath()); // a socket left by a crashed instance
-    server_.listen(ServerPath());
+    // Only the user's own processes are heard: no one else can send "KILL". A socket left by a
+    // crashed instance is replaced.
+    if (listener_.Listen(ServerPath().toStdString())) {
+        listening_ = new QSocketNotifier(listener_.Descriptor(), QSocketNotifier::Read, this);
+        connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::OnConnection);
+    }
     return true;
 }
 
 void SingleInstance::Release() {
-    server_.close();
+    while (!connections_.empty())
+        Drop(connections_.begin()->first);
+    delete listening_;
+    listening_ = nullptr;
+    listener_.Close();
     if (lock_) {
         lock_->unlock();
         lock_.reset();
@@ -83,31 +89,50 @@ bool SingleInstance::WaitForFirstToEnd(int timeoutMs) {
 }
 
 bool SingleInstance::SendToFirst(uint32_t message, uint32_t word, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(ServerPath());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(Frame(message, word));
-    bool ok = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return ok;
+    return SendToLocalSocket(ServerPath().toStdString(), Frame(message, word), timeoutMs);
 }
 
 void SingleInstance::OnConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->bytesAvailable() >= kFrameSize) {
-                QByteArray f = socket->read(kFrameSize);
-                uint32_t message = 0, word = 0;
-                for (int i = 0; i < 4; ++i) {
-                    message |= uint32_t(uint8_t(f[i])) << (8 * i);
-                    word |= uint32_t(uint8_t(f[4 + i])) << (8 * i);
-                }
-                emit messageReceived(message, word);
-            }
-        });
+    for (int fd = listener_.AcceptOwn(); fd >= 0; fd = listener_.AcceptOwn()) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connections_[fd] = Connection{notifier, {}};
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { OnReadable(fd); });
     }
+}
+
+void SingleInstance::OnReadable(int fd) {
+    auto it = connections_.find(fd);
+    if (it == connections_.end())
+        return;
+    std::vector<uint8_t>& pending = it->second.pending;
+    const bool open = ReadAvailable(fd, pending);
+    std::vector<std::pair<uint32_t, uint32_t>> frames;
+    size_t used = 0;
+    for (; pending.size() - used >= size_t(kFrameSize); used += kFrameSize) {
+        uint32_t message = 0, word = 0;
+        for (int i = 0; i < 4; ++i) {
+            message |= uint32_t(pending[used + size_t(i)]) << (8 * i);
+            word |= uint32_t(pending[used + size_t(4 + i)]) << (8 * i);
+        }
+        frames.emplace_back(message, word);
+    }
+    pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(used));
+    if (!open)
+        Drop(fd);
+    // Last: a handler may release everything (a "KILL" ends the program).
+    for (const auto& [message, word] : frames)
+        emit messageReceived(message, word);
+}
+
+void SingleInstance::Drop(int fd) {
+    auto it = connections_.find(fd);
+    if (it == connections_.end())
+        return;
+    // The notifier may be the one whose signal is being handled: it goes once that is over.
+    it->second.notifier->setEnabled(false);
+    it->second.notifier->deleteLater();
+    connections_.erase(it);
+    ::close(fd);
 }
 
 } // namespace qelvar

@@ -4,13 +4,18 @@
 // through the socket. A lock left by a crashed instance is recognised and taken over.
 #pragma once
 
-#include <QLocalServer>
+#include "platform/local_socket.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace qelvar {
 
@@ -41,9 +46,18 @@ signals:
 
 private:
     void OnConnection();
+    void OnReadable(int fd);
+    void Drop(int fd);
 
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    LocalListener listener_;
+    QSocketNotifier* listening_ = nullptr;
+    // The connections open now, each with what it has sent of a message so far.
+    struct Connection {
+        QSocketNotifier* notifier;
+        std::vector<uint8_t> pending;
+    };
+    std::map<int, Connection> connections_;
 };
 
 } // namespace qelvar
