@@ -70,8 +70,12 @@ void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& pict
 
 QImage ReadSkinPicture(const QString& file, const PictureDensity& density, QSize* drawnSize) {
     const QString chosen = PictureFileFor(file, density);
-    const bool doubled = chosen != file;
-    const QImage read(chosen);
+    bool doubled = chosen != file;
+    QImage read(chosen);
+    if (doubled && read.isNull()) { // a damaged double-density picture: the plain one
+        read.load(file);
+        doubled = false;
+    }
     if (drawnSize)
         *drawnSize = doubled ? read.size() / 2 : read.size();
     return PictureAtDensity(read, doubled, density);
@@ -170,8 +174,18 @@ bool PictureSet::Load(const QString& file, const QSize& clientSize, const Pictur
     source_->surface = SurfaceSizeFor(clientSize);
     source_->density = density;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
-    QImageReader reader(source_->file);
-    source_->readable = reader.canRead() && reader.size().isValid();
+    const auto readable = [](const QString& path) {
+        QImageReader reader(path);
+        return reader.canRead() && reader.size().isValid();
+    };
+    source_->readable = readable(source_->file);
+    if (!source_->readable && source_->doubleDensity) {
+        // A damaged double-density picture: the plain one, decoded when needed.
+        source_->file = file;
+        source_->doubleDensity = false;
+        source_->readable = readable(file);
+        decoding = {};
+    }
     if (!source_->readable)
         std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
                      source_->file.toLocal8Bit().constData());

@@ -68,7 +68,7 @@ QImage PictureAtDensity(const QImage& read, bool doubleDensity, const PictureDen
 void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& picture,
                      const QRect& area);
 // Both: the picture for `file` at the density (null when it cannot be read), and its size as
-// drawn.
+// drawn. A double-density picture that cannot be read gives way to the plain one.
 QImage ReadSkinPicture(const QString& file, const PictureDensity& density,
                        QSize* drawnSize = nullptr);
 
@@ -88,7 +88,8 @@ public:
     bool Load(const QString& file, const QSize& clientSize, double scale = 1.0,
               std::shared_future<QImage> decoding = {});
     // The same at a density: the file is the one PictureFileFor names (and `decoding`, when
-    // given, must be of that file), and the parts hold the density's device pixels.
+    // given, must be of that file; the plain file is read instead when a double-density one
+    // cannot be), and the parts hold the density's device pixels.
     bool Load(const QString& file, const QSize& clientSize, const PictureDensity& density,
               std::shared_future<QImage> decoding = {});
 

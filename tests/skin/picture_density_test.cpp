@@ -32,13 +32,15 @@ protected:
         ASSERT_TRUE(
             test::WritePicture(test::CoordinateImage(kDrawn * 2), DoubleDensityName(plain_)));
         ASSERT_TRUE(test::WritePicture(test::SolidImage(kDrawn, kPlainColour), alone_));
+        ASSERT_TRUE(test::WritePicture(test::SolidImage(kDrawn, kPlainColour), broken_));
     }
 
     static constexpr QSize kDrawn{120, 60};
     static constexpr QRgb kPlainColour = qRgb(200, 10, 10);
     test::TempDir dir_;
     const std::string plain_ = dir_.File("face.png");
-    const std::string alone_ = dir_.File("alone.png"); // no twin
+    const std::string alone_ = dir_.File("alone.png");   // no twin
+    const std::string broken_ = dir_.File("broken.png"); // a damaged twin
 };
 
 TEST_F(PictureDensityFiles, TheTwinIsReadOnlyWhereTheScreenHasDevicePixelsForIt) {
@@ -79,10 +81,21 @@ TEST_F(PictureDensityFiles, TheTwinIsReadOnlyWhereTheScreenHasDevicePixelsForIt)
             EXPECT_EQ(part.pixmap.toImage().pixel(2, 2), kPlainColour);
         }
     }
-    // Without a twin the plain picture is shown, enlarged by the painter.
-    const QString alone = QString::fromStdString(alone_);
-    EXPECT_EQ(PictureFileFor(alone, {1.0, 2.0}), alone);
-    EXPECT_DOUBLE_EQ(ReadSkinPicture(alone, {1.0, 2.0}).devicePixelRatio(), 1.0);
+    // Without a twin, or with a damaged one, the plain picture is shown, enlarged by the
+    // painter.
+    ASSERT_TRUE(test::WriteText(DoubleDensityName(broken_), "not a picture"));
+    for (const std::string& name : {alone_, broken_}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromStdString(name);
+        const QImage shown = ReadSkinPicture(file, {1.0, 2.0});
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), 1.0);
+        EXPECT_EQ(shown.pixel(2, 2), kPlainColour);
+        PictureSet set;
+        ASSERT_TRUE(set.Load(file, kDrawn, PictureDensity{1.0, 2.0}));
+        const PicturePart part = set.Part(QRect(10, 6, 40, 20));
+        EXPECT_DOUBLE_EQ(part.pixmap.devicePixelRatio(), 1.0);
+        EXPECT_EQ(part.pixmap.toImage().pixel(2, 2), kPlainColour);
+    }
 }
 
 TEST_F(PictureDensityFiles, APartHoldsTheTwinsPixelsUnderItsRectangle) {
