@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "platform/byte_order.h"
+
 #include <QDir>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -16,10 +18,8 @@ constexpr int kFrameSize = 8; // message and word, 32 bits each, little-endian
 
 std::vector<uint8_t> Frame(uint32_t message, uint32_t word) {
     std::vector<uint8_t> f(kFrameSize, 0);
-    for (int i = 0; i < 4; ++i) {
-        f[size_t(i)] = uint8_t(message >> (8 * i));
-        f[size_t(4 + i)] = uint8_t(word >> (8 * i));
-    }
+    PutU32(f.data(), message);
+    PutU32(f.data() + 4, word);
     return f;
 }
 
@@ -108,14 +108,8 @@ void SingleInstance::OnReadable(int fd) {
     const bool open = ReadAvailable(fd, pending);
     std::vector<std::pair<uint32_t, uint32_t>> frames;
     size_t used = 0;
-    for (; pending.size() - used >= size_t(kFrameSize); used += kFrameSize) {
-        uint32_t message = 0, word = 0;
-        for (int i = 0; i < 4; ++i) {
-            message |= uint32_t(pending[used + size_t(i)]) << (8 * i);
-            word |= uint32_t(pending[used + size_t(4 + i)]) << (8 * i);
-        }
-        frames.emplace_back(message, word);
-    }
+    for (; pending.size() - used >= size_t(kFrameSize); used += kFrameSize)
+        frames.emplace_back(GetU32(pending.data() + used), GetU32(pending.data() + used + 4));
     pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(used));
     if (!open)
         Drop(fd);

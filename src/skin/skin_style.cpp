@@ -61,16 +61,18 @@ QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
 
 void UseSkinTooltipColours() {
     QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, QColor(0x20, 0x22, 0x26));
-    palette.setColor(QPalette::ToolTipText, QColor(QString::fromLatin1(kSkinText)));
-    palette.setColor(QPalette::Window, QColor(0x20, 0x22, 0x26));
-    palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(kSkinText)));
+    const QColor base(QString::fromLatin1(kSkinTooltipBase));
+    const QColor text(QString::fromLatin1(kSkinText));
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::WindowText, text);
     QToolTip::setPalette(palette);
 }
 
 void UseSkinLabelColours(QLabel& label) {
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, QColor(0xc9, 0xcd, 0xd3));
+    palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(kSkinLabelText)));
     label.setPalette(palette);
     label.setAutoFillBackground(false);
 }

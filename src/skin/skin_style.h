@@ -13,6 +13,9 @@ namespace qelvar {
 inline constexpr const char* kSkinAccent = "#ff8200";
 inline constexpr const char* kSkinText = "#e6e8eb";
 inline constexpr const char* kSkinTextDim = "#9aa0a8";
+// Labels on the skin's surfaces, and the ground of tooltips.
+inline constexpr const char* kSkinLabelText = "#c9cdd3";
+inline constexpr const char* kSkinTooltipBase = "#202226";
 
 // A style sheet for a skinned dialog: set it on the dialog so that its standard child
 // controls match the skin.
