@@ -34,6 +34,9 @@ namespace {
 
 // Remembers that the user has been told the desktop has no notification area.
 constexpr const char* kNoTrayNoticeValue = "NoTrayNotice";
+// How long a window opened at start waits for its first frame before the device threads start
+// anyway.
+constexpr int kFirstFrameWaitMs = 1000;
 constexpr const char* kDefaultWebLink = "https://www.example.com/qelvar";
 
 // The web site buttons with the key of section SCREEN of the main skin file that holds the
@@ -142,18 +145,35 @@ bool CQelvarDlg::OnInitDialog() {
         if (options_.announceMissingTray && !options_.startHidden &&
             GetProfileString(kProfilesSection, kNoTrayNoticeValue, "0") != "1") {
             WriteProfileString(kProfilesSection, kNoTrayNoticeValue, "1");
-            QMetaObject::invokeMethod(
-                this, [] { Prompts().ShowMessage(GetText("MAIN_NO_TRAY_PROMPT")); },
-                Qt::QueuedConnection);
+            noTrayNoticeDue_ = true;
         }
+        // The window opens now: the threads wait for its first frame (or, should none come,
+        // a moment).
+        firstFrameAwaited_ = !options_.startHidden;
     }
-    // Started last, so that a keyboard's arrival read waits for the window's first showing
-    // (queued above) instead of holding it up.
-    if (options_.startDeviceThreads) {
-        listener_->Start();
-        watcher_->Start();
-    }
+    if (firstFrameAwaited_)
+        QTimer::singleShot(kFirstFrameWaitMs, this, [this] { AfterFirstFrame(); });
+    else
+        StartDeviceThreads();
     return true;
+}
+
+void CQelvarDlg::StartDeviceThreads() {
+    if (!options_.startDeviceThreads || shutdownDone_)
+        return;
+    listener_->Start();
+    watcher_->Start();
+}
+
+void CQelvarDlg::AfterFirstFrame() {
+    if (!firstFrameAwaited_)
+        return;
+    firstFrameAwaited_ = false;
+    StartDeviceThreads();
+    if (noTrayNoticeDue_) {
+        noTrayNoticeDue_ = false;
+        Notify(GetText("MAIN_NO_TRAY_PROMPT"), TransientNotice::Kind::kDone);
+    }
 }
 
 void CQelvarDlg::LayOut() {

@@ -216,6 +216,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void AfterFirstFrame();
+    void StartDeviceThreads();
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void accept() override;
@@ -290,7 +292,11 @@ private:
     bool startedMinimised_ = false;           // "/Start" without a notification area
     bool minimiseWhenShown_ = false;          // ... and not yet minimised
     bool shutdownDone_ = false;
-    bool noTrayNoticeGiven_ = false;
+    // Opened at start, the window shows its first frame before the device threads start (a
+    // keyboard's arrival read takes many exchanges) and before the notice that there is no
+    // notification area.
+    bool firstFrameAwaited_ = false;
+    bool noTrayNoticeDue_ = false;
     bool initialised_ = false;
     // The key buttons have shown the assignments once (at the keyboard's arrival, or when the
     // window was first shown without one); until then a language change leaves them alone.

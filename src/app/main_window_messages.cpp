@@ -30,6 +30,7 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace qelvar {
 namespace {
@@ -385,6 +386,9 @@ void CQelvarDlg::HideOrEnd() {
 
 void CQelvarDlg::paintEvent(QPaintEvent* event) {
     CBaseDialog::paintEvent(event);
+    // A frame painted while the window is exposed reaches the screen once this painting ends.
+    if (firstFrameAwaited_ && windowHandle() && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, [this] { AfterFirstFrame(); }, Qt::QueuedConnection);
     if (minimiseWhenShown_) {
         minimiseWhenShown_ = false;
         QMetaObject::invokeMethod(

@@ -346,10 +346,10 @@ namespace {
 
 class NoTrayTest : public test::MainWindowTest {
 protected:
-    void StartWithoutTray() {
+    void StartWithoutTray(bool announce = false) {
         MainWindowOptions options;
         options.trayAvailable = false;
-        options.announceMissingTray = false;
+        options.announceMissingTray = announce;
         options.availableArea = test::kRoomyScreen;
         window_ = std::make_unique<CQelvarDlg>(options);
         QObject::connect(window_.get(), &CQelvarDlg::opened, [this] { ++opened_; });
@@ -364,6 +364,41 @@ TEST_F(NoTrayTest, WithoutANotificationAreaTheWindowStaysReachableAndClosingEnds
     EXPECT_NE(window_->windowType(), Qt::Tool); // in the task bar
     window_->close();
     EXPECT_TRUE(window_->ShutdownDone());
+}
+
+// Paints of the window, each with the number of reports the keyboard had received by then.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(const VirtualKeyboard& keyboard) : keyboard_(keyboard) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            reportsAtPaint.push_back(keyboard_.ReceivedCount());
+        return false;
+    }
+    std::vector<size_t> reportsAtPaint;
+
+private:
+    const VirtualKeyboard& keyboard_;
+};
+
+TEST_F(NoTrayTest, TheWindowOpenedAtStartIsPaintedBeforeTheKeyboardIsReadAndSaysOnceThatItStays) {
+    const std::string notice = GetText("MAIN_NO_TRAY_PROMPT");
+    PaintRecorder paints(*keyboard_);
+    for (int start = 0; start < 2; ++start) {
+        const size_t before = keyboard_->ReceivedCount();
+        StartWithoutTray(true);
+        window_->installEventFilter(&paints);
+        ASSERT_TRUE(WaitForArrival());
+        ASSERT_FALSE(paints.reportsAtPaint.empty());
+        EXPECT_EQ(paints.reportsAtPaint.front(), before);
+        // Told in the window, not in a message box that holds up its first frame; and only at
+        // the first start.
+        EXPECT_EQ(window_->NoticeShown().toStdString(), start == 0 ? notice : std::string());
+        EXPECT_TRUE(prompts_->messages.empty());
+        window_->close();
+        window_.reset();
+        paints.reportsAtPaint.clear();
+    }
 }
 
 } // namespace
