@@ -388,7 +388,8 @@ void CQelvarDlg::paintEvent(QPaintEvent* event) {
     CBaseDialog::paintEvent(event);
     // A frame painted while the window is exposed reaches the screen once this painting ends.
     if (firstFrameAwaited_ && windowHandle() && windowHandle()->isExposed())
-        QMetaObject::invokeMethod(this, [this] { AfterFirstFrame(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { AfterFirstFrame(); }, Qt::QueuedConnection);
     if (minimiseWhenShown_) {
         minimiseWhenShown_ = false;
         QMetaObject::invokeMethod(
