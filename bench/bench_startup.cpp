@@ -1,9 +1,9 @@
 // Start-up and idle cost of the desktop program beside a minimal Qt Widgets program
 // (bench_minimal_qt), both started here in the same run on the offscreen platform (or another,
 // --platform), the desktop program against the virtual keyboard:
-// - time from starting the process to its first painted window (Qt's own painting log names
-//   the first flush of a window's backing store, the same way in both programs), and resident
-//   memory 5 s after the start, as medians of alternating runs;
+// - time from starting the process to its first painted window (a small library loaded into
+//   both programs, bench_first_flush_probe, says when a window's backing store is first flushed
+//   to the screen), and resident memory 5 s after the start, as medians of alternating runs;
 // - CPU time and wake-ups (context switches of all threads) over a quiet period, with the
 //   window shown and hidden, read from /proc.
 //
@@ -91,7 +91,10 @@ std::string PlatformSetting(const Sandbox& box) {
     return g_platform + ":configfile=" + file.string();
 }
 
-Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPaints) {
+// What the probe writes when a program first flushes a painted window.
+constexpr char kFirstFlushMarker[] = "first flush of a backing store";
+
+Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool probePaints) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string kv = *e;
@@ -104,10 +107,12 @@ Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool logPa
     env["XDG_DATA_HOME"] = (box.root / "data").string();
     env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
     env["QT_FORCE_STDERR_LOGGING"] = "1";
-    if (logPaints)
-        env["QT_LOGGING_RULES"] = "qt.widgets.painting=true";
-    else
-        env.erase("QT_LOGGING_RULES");
+    env.erase("QT_LOGGING_RULES");
+    if (probePaints) {
+        const std::string probe = QELVAR_FIRST_FLUSH_PROBE;
+        const auto preload = env.find("LD_PRELOAD");
+        env["LD_PRELOAD"] = preload == env.end() ? probe : probe + ":" + preload->second;
+    }
     std::vector<std::string> envText;
     for (const auto& [k, v] : env)
         envText.push_back(k + "=" + v);
@@ -235,7 +240,7 @@ std::optional<double> StartToPaint(Program& p, Child& child) {
     child = Spawn(p.args, p.box, true);
     if (child.pid < 0)
         return std::nullopt;
-    auto painted = Drain(child, child.started + kPaintTimeout, "Flushing");
+    auto painted = Drain(child, child.started + kPaintTimeout, kFirstFlushMarker);
     if (!painted)
         return std::nullopt;
     return std::chrono::duration<double, std::milli>(*painted - child.started).count();
