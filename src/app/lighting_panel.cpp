@@ -70,9 +70,11 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
     : QWidget(&window), window_(window), host_(host), keys_(std::move(keys)),
       skinFile_(controls.SkinFile()) {
     setObjectName(QStringLiteral("LightingPanel"));
-    // The standard controls of the panel take the skin's look; the rest of the window has none.
-    setStyleSheet(SkinStyleSheet());
     AdoptControls(controls);
+    // The standard controls of the panel take the skin's look; the rest of the window has none.
+    // Set once they are all in the panel: each control adopted under a sheet would be styled
+    // on its own.
+    setStyleSheet(SkinStyleSheet());
 
     std::vector<KeyPlace> places;
     std::vector<QRect> rects;

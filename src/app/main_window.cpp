@@ -86,10 +86,11 @@ CQelvarDlg::~CQelvarDlg() {
 }
 
 bool CQelvarDlg::OnInitDialog() {
-    if (!CBaseDialog::OnInitDialog())
-        return false;
     if (initialised_)
-        return true; // every later showing only reloads the skin
+        return CBaseDialog::OnInitDialog(); // every later showing only reloads the skin
+    // The background decodes while the controls are made.
+    if (!BeginSkin())
+        return false;
     initialised_ = true;
     // The key pictures decode meanwhile on threads of their own, for the first painting; a
     // window started hidden decodes them only when it is first shown.
@@ -106,7 +107,8 @@ bool CQelvarDlg::OnInitDialog() {
     CreateEmptyProfile(std::string(), 0, true);
     ReadWebAddresses();
     FitToScreen();
-    LayOut();
+    if (!LayOut())
+        return false;
     if (!controls_->AllPicturesLoaded())
         return false; // the reason has been written to stderr
     CreateStatusWidgets();
@@ -176,8 +178,11 @@ void CQelvarDlg::AfterFirstFrame() {
     }
 }
 
-void CQelvarDlg::LayOut() {
+bool CQelvarDlg::LayOut() {
     controls_->Build(size());
+    // The lighting panel's preview stands on the background.
+    if (!FinishSkin())
+        return false;
     panel_ = new LightingPanel(*this, *controls_, KeyButtonSlots(), Background(), *this,
                                *standardChooser_);
     if (QWidget* progress = controls_->Widget(IDC_PROGRESS))
@@ -189,6 +194,7 @@ void CQelvarDlg::LayOut() {
     // The indicators never change state; the version label stays empty.
     ApplyFlipSetting();
     ConnectButtons();
+    return true;
 }
 
 void CQelvarDlg::ApplyLanguage(int index) {

@@ -223,7 +223,8 @@ protected:
     void accept() override;
 
 private:
-    void LayOut();
+    // False when the skin's background or mask cannot be read.
+    bool LayOut();
     void ConnectButtons();
     void CreateTrayMenu();
     void CreateTrayIcon();

@@ -22,7 +22,7 @@ void CQelvarDlg::FitToScreen() {
     if (scale == 1.0)
         return;
     SetSkinScale(scale);
-    CBaseDialog::OnInitDialog(); // the background and outline again, at the scale
+    BeginSkin(); // the background and outline again, at the scale
 }
 
 void CQelvarDlg::ScaleControlTexts() {

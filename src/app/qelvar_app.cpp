@@ -16,9 +16,11 @@
 #include "virtualkb/virtual_hid_transport.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -52,6 +54,9 @@ int CQelvarApp::Run(int argc, char** argv) {
     // them, rather than staying in the heap for the life of the program.
     mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
     QApplication app(argc, argv);
+    // The font database fills itself from the system's font configuration when text is first
+    // laid out; filled here meanwhile, the window's first texts need not wait for it.
+    std::future<void> fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
     QApplication::setApplicationName(QStringLiteral("qelvar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Z713RGB V2 Keyboard"));
     // The desktop matches the windows to the launcher "qelvar.desktop" (name and icon).

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRegion>
 
+#include <memory>
 #include <string>
 
 namespace qelvar {
@@ -55,10 +56,11 @@ public:
     // the scale changed) and released on accept or reject, and on destruction. On a dense
     // screen it may hold more device pixels than the window has pixels (its device pixel
     // ratio says how many per pixel).
-    const QPixmap& Background() const { return background_; }
+    // Waits for a decoding still under way (BeginSkin).
+    const QPixmap& Background();
     // The outline built from the mask picture (empty when the mask is all white); the mask
     // picture itself is not kept.
-    const QRegion& Outline() const { return outline_; }
+    const QRegion& Outline();
     bool IsLoadingSkin() const { return loading_; }
     // The picture the last skin loading could not read (empty when both were read).
     const std::string& MissingPicture() const { return missingPicture_; }
@@ -70,14 +72,27 @@ public:
     void reject() override;
 
 protected:
+    // OnInitDialog in two halves, for a dialog with work of its own to do meanwhile: BeginSkin
+    // reads the pictures' sizes, sizes the dialog and starts decoding the background and the
+    // mask on threads of their own; FinishSkin waits for them and takes them. Each false, with
+    // the reason written to stderr, when a picture cannot be read. A BeginSkin at another scale
+    // than a decoding under way starts again.
+    bool BeginSkin();
+    bool FinishSkin();
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct PendingSkin;
+
     bool LoadSkin();
     bool PrepareShowing();
+    bool SkinFailed(const QString& picture);
+
+    std::unique_ptr<PendingSkin> pending_;
 
     QPixmap background_;
     QRegion outline_;

@@ -81,6 +81,11 @@ QImage ReadSkinPicture(const QString& file, const PictureDensity& density, QSize
     return PictureAtDensity(read, doubled, density);
 }
 
+QSize DrawnPictureSize(const QString& file) {
+    QImageReader reader(file);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
 struct PictureSet::Source {
     QString file;  // empty for a picture given in memory
     QSize surface; // the surface size
@@ -103,19 +108,27 @@ struct PictureSet::Source {
         // The piece holds the picture's device pixels under the rectangle (one per pixel unless
         // the picture is of a double density); its painter works in the dialog's pixels.
         const qreal ratio = picture.isNull() ? 1.0 : picture.devicePixelRatio();
+        const QRect pictureRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+        const QRect drawn = visible & QRect(0, 0, surface.width(), surface.width()) & pictureRect;
+        const QRectF from(QPointF(drawn.topLeft()) * ratio, QSizeF(drawn.size()) * ratio);
+        if (drawn == visible && !picture.hasAlphaChannel() && from == QRectF(from.toRect()) &&
+            ScaledSize(visible.size(), ratio) == from.toRect().size()) {
+            // Wholly on an opaque picture, in whole device pixels: its pixels as they are.
+            QImage piece = picture.copy(from.toRect()).convertToFormat(QImage::Format_RGB32);
+            piece.setDevicePixelRatio(ratio);
+            part.pixmap = QPixmap::fromImage(std::move(piece));
+            return part;
+        }
         QImage piece(ScaledSize(visible.size(), ratio), QImage::Format_RGB32);
         piece.setDevicePixelRatio(ratio);
         piece.fill(kMissingPictureColour);
         // As it is (at the dialog's scale), from the top-left corner, into a square of the
         // surface's width.
-        const QRect pictureRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
-        const QRect drawn = visible & QRect(0, 0, surface.width(), surface.width()) & pictureRect;
         if (!drawn.isEmpty()) {
             QPainter painter(&piece);
-            const QRectF from(QPointF(drawn.topLeft()) * ratio, QSizeF(drawn.size()) * ratio);
             painter.drawImage(QRectF(drawn.translated(-visible.topLeft())), picture, from);
         }
-        part.pixmap = QPixmap::fromImage(piece);
+        part.pixmap = QPixmap::fromImage(std::move(piece));
         return part;
     }
 

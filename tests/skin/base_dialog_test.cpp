@@ -123,6 +123,35 @@ TEST_F(BaseDialogTest, MissingPicturesFailWithoutShowing) {
     }
 }
 
+// The halves of a loading, as a dialog with work of its own to do meanwhile uses them.
+class TwoStepDialog : public CBaseDialog {
+public:
+    using CBaseDialog::BeginSkin;
+    using CBaseDialog::CBaseDialog;
+    using CBaseDialog::FinishSkin;
+};
+
+TEST_F(BaseDialogTest, TheHeadersSizeTheDialogAtOnceAndPixelsThatCannotBeDecodedFailItAfter) {
+    TwoStepDialog dialog(131, nullptr, Skin("Main=bg.bmp\nMask=mask.bmp\n"), dir_.Path());
+    ASSERT_TRUE(dialog.BeginSkin());
+    EXPECT_EQ(dialog.size(), QSize(120, 80));
+    ASSERT_TRUE(dialog.FinishSkin());
+    EXPECT_TRUE(dialog.Outline().xored(QRegion(0, 0, 60, 80)).isEmpty());
+    EXPECT_EQ(dialog.Background().toImage().pixel(60, 40), qRgb(200, 0, 0));
+
+    // A picture whose header reads but whose pixels end early.
+    const std::string broken = dir_.File("broken.png");
+    ASSERT_TRUE(test::WritePicture(test::CoordinateImage(QSize(120, 80)), broken));
+    std::filesystem::resize_file(broken, std::filesystem::file_size(broken) / 2);
+    TwoStepDialog damaged(131, nullptr, Skin("Main=broken.png\nMask=mask.bmp\n"), dir_.Path());
+    ASSERT_TRUE(damaged.BeginSkin());
+    EXPECT_EQ(damaged.size(), QSize(120, 80));
+    EXPECT_FALSE(damaged.FinishSkin());
+    EXPECT_NE(damaged.MissingPicture().find("broken.png"), std::string::npos);
+    EXPECT_TRUE(damaged.Background().isNull());
+    EXPECT_EQ(damaged.exec(), QDialog::Rejected);
+}
+
 TEST_F(BaseDialogTest, ClosingReleasesThePicturesAndTheNextShowingLoadsThemAgain) {
     CBaseDialog dialog(131, nullptr, Skin("Main=bg.bmp\n"), dir_.Path());
     dialog.show();
