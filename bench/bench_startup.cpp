@@ -49,23 +49,36 @@ constexpr auto kPaintTimeout = std::chrono::seconds(20);
 // Time the programs get after starting before the quiet period is measured.
 constexpr auto kSettle = std::chrono::seconds(3);
 
-// Private configuration, data and runtime folders for one program, removed at the end.
+// Private configuration, data and runtime folders for one program, removed at the end. The
+// runtime folder is in memory where the machine has such a place, as a desktop session's is
+// (a tmpfs): programs keep their locks and sockets there.
 struct Sandbox {
     fs::path root;
+    fs::path runtime;
     Sandbox() {
-        std::string pattern = (fs::temp_directory_path() / "qelvar-startup-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root = pattern;
-        for (const char* sub : {"config", "data", "runtime"})
+        root = MakeFolder(fs::temp_directory_path());
+        for (const char* sub : {"config", "data"})
             fs::create_directories(root / sub);
-        fs::permissions(root / "runtime", fs::perms::owner_all);
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec))
+            runtime = MakeFolder("/dev/shm");
+        if (runtime.empty())
+            fs::create_directories(runtime = root / "runtime");
+        fs::permissions(runtime, fs::perms::owner_all);
     }
     ~Sandbox() {
         std::error_code ec;
         fs::remove_all(root, ec);
+        fs::remove_all(runtime, ec);
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
+
+private:
+    static fs::path MakeFolder(const fs::path& in) {
+        std::string pattern = (in / "qelvar-startup-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
 };
 
 struct Child {
@@ -105,7 +118,7 @@ Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool probe
     env["QT_QPA_PLATFORM"] = PlatformSetting(box);
     env["XDG_CONFIG_HOME"] = (box.root / "config").string();
     env["XDG_DATA_HOME"] = (box.root / "data").string();
-    env["XDG_RUNTIME_DIR"] = (box.root / "runtime").string();
+    env["XDG_RUNTIME_DIR"] = box.runtime.string();
     env["QT_FORCE_STDERR_LOGGING"] = "1";
     env.erase("QT_LOGGING_RULES");
     if (probePaints) {

@@ -10,6 +10,7 @@
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/product.h"
+#include "platform/termination_signal.h"
 #include "profiles/profile_image.h"
 #include "skin/skin_style.h"
 #include "virtualkb/virtual_data_folder.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -100,11 +102,22 @@ int CQelvarApp::Run(int argc, char** argv) {
     options.startHidden = cl.startHidden;
     options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     int status = 0;
+    // The session's end (or Ctrl+C) ends the program as "/Kill" does, in order.
+    TerminationSignal termination;
+    termination.Install();
     {
         CQelvarDlg window(options);
         prompts.SetParentWindow(&window);
         QObject::connect(&instance, &SingleInstance::messageReceived, &window,
                          &CQelvarDlg::OnInstanceMessage);
+        if (termination.Descriptor() >= 0) {
+            auto* ending =
+                new QSocketNotifier(termination.Descriptor(), QSocketNotifier::Read, &window);
+            QObject::connect(ending, &QSocketNotifier::activated, &window, [&] {
+                if (termination.Take())
+                    window.OnInstanceMessage(kMsgKill, kWordKill);
+            });
+        }
         if (!window.OnInitDialog()) {
             std::fprintf(stderr, "qelvar: the skin beside the program cannot be loaded\n");
             status = 1;
