@@ -247,18 +247,8 @@ QRect CPngButton::PictureSource() const {
 void CPngButton::AnnounceParts() const {
     const QRect source = PictureSource();
     for (const PictureSet* set :
-         {&normal_, &hoverSet_, &pressed_, &selectedSet_, &unchecked_, &checked_})
+         {&normal_, &hoverSet_, &pressed_, &disabled_, &selectedSet_, &unchecked_, &checked_})
         set->Announce(source);
-    // Few buttons are ever disabled: only those that are have their part of the disabled
-    // picture cut (all of them that are disabled by the next painting, together).
-    if (!isEnabled())
-        disabled_.Announce(source);
-}
-
-void CPngButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        disabled_.Announce(PictureSource());
-    QAbstractButton::changeEvent(event);
 }
 
 void CPngButton::resizeEvent(QResizeEvent* event) {

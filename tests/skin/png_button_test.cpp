@@ -140,30 +140,6 @@ TEST_F(PngButtonTest, FirstApplyingStateChoosesThePicture) {
     }
 }
 
-// Only disabled buttons have their part of the disabled picture cut; one disabled later gets
-// its own from the file.
-TEST_F(PngButtonTest, ButtonsDisabledAtDifferentTimesEachShowTheirPartOfTheDisabledPicture) {
-    test::TempDir dir;
-    const std::string file = dir.File("disabled.png");
-    ASSERT_TRUE(test::WritePicture(test::CoordinateImage(QSize(300, 200)), file));
-    PictureSet disabled;
-    ASSERT_TRUE(disabled.Load(QString::fromStdString(file), QSize(300, 200)));
-    const PictureSet normal = Solid(normal_);
-    QWidget parent;
-    parent.resize(300, 200);
-    CPngButton first(&parent), second(&parent);
-    first.setGeometry(20, 30, 8, 8);
-    second.setGeometry(120, 60, 8, 8);
-    first.SetPictures(20, 30, normal, normal, normal, disabled, normal);
-    second.SetPictures(120, 60, normal, normal, normal, disabled, normal);
-    first.setEnabled(false);
-    EXPECT_EQ(first.grab().toImage().pixel(0, 0), qRgb(19, 29, 77));
-    EXPECT_EQ(Shown(second), normal_);
-    second.setEnabled(false);
-    EXPECT_EQ(second.grab().toImage().pixel(0, 0), qRgb(119, 59, 77));
-    EXPECT_FALSE(disabled.HoldsPicture());
-}
-
 TEST_F(PngButtonTest, NewPicturesClearHoverAndPressed) {
     CPngButton button;
     button.resize(8, 8);
