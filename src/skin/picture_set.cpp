@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstdio>
 #include <map>
@@ -86,7 +87,7 @@ QSize DrawnPictureSize(const QString& file) {
     return reader.canRead() ? reader.size() : QSize();
 }
 
-struct PictureSet::Source {
+struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
     QString file;  // empty for a picture given in memory
     QSize surface; // the surface size
     // The dialog's: the decoded picture is brought to it; a double-density file is read.
@@ -160,8 +161,15 @@ struct PictureSet::Source {
             parts.emplace(key, Cut(RectOf(key)));
         }
         announced.clear();
-        if (!file.isEmpty())
-            picture = QImage(); // the file stays for parts asked for later
+        if (file.isEmpty() || !decoded)
+            return;
+        // Let go once the work under way is done: buttons that change their face one after
+        // the other in it (keys marked as assigned) take their parts from this one decoding.
+        // The file stays for parts asked for later.
+        QTimer::singleShot(0, [weak = weak_from_this()] {
+            if (const std::shared_ptr<Source> source = weak.lock())
+                source->picture = QImage();
+        });
     }
 };
 

@@ -9,7 +9,8 @@
 // many device pixels per pixel, and are painted sharp at the dialog's size.
 //
 // Only those parts are kept: the file is decoded when a part is first asked for, every part
-// announced so far is cut from it at once, and the decoded picture is let go. A dialog thus
+// announced so far is cut from it at once, and the decoded picture is let go when the event
+// loop next runs (parts asked for until then are cut from it as well). A dialog thus
 // holds its buttons' rectangles of each picture, not whole-window surfaces, and a picture no
 // button shows yet (the hover picture before the first hover) is never decoded.
 #pragma once
@@ -107,7 +108,8 @@ public:
     QSize SurfaceSize() const;
     bool HasPicture() const;
     bool IsNull() const;
-    // Whether the whole picture is held in memory now (between a decoding and the cutting).
+    // Whether the whole picture is held in memory now (from a decoding until the event loop
+    // next runs).
     bool HoldsPicture() const;
 
 private:

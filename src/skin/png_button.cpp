@@ -82,6 +82,8 @@ void CPngButton::SetCheckPictures(const PictureSet& unchecked, const PictureSet&
 
 void CPngButton::SetSelected(bool selected, bool repaintNow) {
     selected_ = selected;
+    if (selected_)
+        selectedSet_.Announce(PictureSource());
     if (repaintNow)
         repaint();
 }
@@ -246,9 +248,21 @@ QRect CPngButton::PictureSource() const {
 
 void CPngButton::AnnounceParts() const {
     const QRect source = PictureSource();
-    for (const PictureSet* set :
-         {&normal_, &hoverSet_, &pressed_, &disabled_, &selectedSet_, &unchecked_, &checked_})
+    for (const PictureSet* set : {&normal_, &hoverSet_, &pressed_, &unchecked_, &checked_})
         set->Announce(source);
+    // Few buttons are selected or disabled at a time (an assigned key is selected): only those
+    // that are have their part of those pictures cut, all those that are by the next painting
+    // together.
+    if (selected_)
+        selectedSet_.Announce(source);
+    if (!isEnabled())
+        disabled_.Announce(source);
+}
+
+void CPngButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        disabled_.Announce(PictureSource());
+    QAbstractButton::changeEvent(event);
 }
 
 void CPngButton::resizeEvent(QResizeEvent* event) {

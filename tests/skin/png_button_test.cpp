@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 namespace qelvar {
@@ -54,7 +56,7 @@ TEST(PictureSetTest, UnreadablePictureGivesOneColourAndFails) {
 
 // A file is decoded when a part is first needed, every part announced by then is cut from that
 // one decoding, and the whole picture is not kept.
-TEST(PictureSetTest, OneDecodingCutsEveryAnnouncedPartAndKeepsNoWholePicture) {
+TEST(PictureSetTest, OneDecodingCutsEveryAnnouncedPartAndKeepsNoWholePictureOnceIdle) {
     EnsureApplication();
     test::TempDir dir;
     const std::string file = dir.File("face.png");
@@ -65,6 +67,10 @@ TEST(PictureSetTest, OneDecodingCutsEveryAnnouncedPartAndKeepsNoWholePicture) {
     set.Announce(QRect(100, 40, 4, 4));
     EXPECT_FALSE(set.HoldsPicture()); // nothing decoded yet
     EXPECT_EQ(set.Part(QRect(10, 20, 4, 4)).pixmap.toImage().pixel(0, 0), qRgb(10, 20, 77));
+    // Held while the work under way goes on: a part asked for meanwhile needs no new decoding.
+    EXPECT_TRUE(set.HoldsPicture());
+    EXPECT_EQ(set.Part(QRect(200, 10, 4, 4)).pixmap.toImage().pixel(0, 0), qRgb(200, 10, 77));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(set.HoldsPicture());
 
     std::filesystem::remove(file); // the announced part was cut already
@@ -138,6 +144,35 @@ TEST_F(PngButtonTest, FirstApplyingStateChoosesThePicture) {
         EXPECT_EQ(button.CurrentFace(), c.face) << c.name;
         EXPECT_EQ(Shown(button), c.colour) << c.name;
     }
+}
+
+// Only buttons in the selected face have their part of its picture cut; those selected one
+// after the other take them from one decoding, one selected later from the file again.
+TEST_F(PngButtonTest, SelectedButtonsTakeTheirPartsWhenTheyAreSelected) {
+    test::TempDir dir;
+    const std::string file = dir.File("selected.png");
+    ASSERT_TRUE(test::WritePicture(test::CoordinateImage(QSize(300, 200)), file));
+    PictureSet selected;
+    ASSERT_TRUE(selected.Load(QString::fromStdString(file), QSize(300, 200)));
+    const PictureSet normal = Solid(normal_);
+    QWidget parent;
+    parent.resize(300, 200);
+    CPngButton first(&parent), second(&parent), third(&parent);
+    const QPoint at[] = {{20, 30}, {120, 60}, {200, 100}};
+    CPngButton* buttons[] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setGeometry(QRect(at[i], QSize(8, 8)));
+        buttons[i]->SetPictures(at[i].x(), at[i].y(), normal, normal, normal, normal, selected);
+    }
+    first.SetSelected(true, true);
+    EXPECT_EQ(first.grab().toImage().pixel(0, 0), qRgb(19, 29, 77));
+    second.SetSelected(true, true);
+    EXPECT_EQ(second.grab().toImage().pixel(0, 0), qRgb(119, 59, 77));
+    EXPECT_EQ(Shown(third), normal_);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(selected.HoldsPicture());
+    third.SetSelected(true, true);
+    EXPECT_EQ(third.grab().toImage().pixel(0, 0), qRgb(199, 99, 77));
 }
 
 TEST_F(PngButtonTest, NewPicturesClearHoverAndPressed) {
