@@ -44,6 +44,9 @@ CBaseDialog::CBaseDialog(int templateId, QWidget* parent, const std::string& ski
                          const std::string& skinFolder)
     : QDialog(parent), templateId_(templateId), skinFile_(skinFile), skinFolder_(skinFolder) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The background picture covers every pixel painted: no fill of the palette's colour
+    // beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CBaseDialog::~CBaseDialog() = default;
@@ -202,10 +205,12 @@ void CBaseDialog::reject() {
 void CBaseDialog::paintEvent(QPaintEvent* event) {
     if (pending_)
         FinishSkin();
-    if (background_.isNull())
-        return;
     // Only what needs painting: a blinking cursor asks for a few pixels, not the window.
     QPainter painter(this);
+    if (background_.isNull()) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
+    }
     for (const QRect& r : event->region())
         DrawPictureArea(painter, r, background_, r);
 }
