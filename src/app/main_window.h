@@ -216,8 +216,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void AfterFirstFrame();
-    void StartDeviceThreads();
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void accept() override;
@@ -225,6 +223,9 @@ protected:
 private:
     // False when the skin's background or mask cannot be read.
     bool LayOut();
+    void StartDeviceThreads();
+    // Runs once the first frame of a window opened at start is on the screen.
+    void AfterFirstFrame();
     void ConnectButtons();
     void CreateTrayMenu();
     void CreateTrayIcon();

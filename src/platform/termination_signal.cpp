@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,7 +29,7 @@ TerminationSignal::~TerminationSignal() {
 }
 
 bool TerminationSignal::Install() {
-    if (installed_)
+    if (readFd_ >= 0)
         return true;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -49,7 +48,6 @@ bool TerminationSignal::Install() {
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &previous_[i]);
-    installed_ = true;
     return true;
 }
 
@@ -64,7 +62,7 @@ bool TerminationSignal::Take() {
 }
 
 void TerminationSignal::Uninstall() {
-    if (!installed_)
+    if (readFd_ < 0)
         return;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &previous_[i], nullptr);
@@ -72,7 +70,6 @@ void TerminationSignal::Uninstall() {
     ::close(readFd_);
     ::close(writeFd_);
     readFd_ = writeFd_ = -1;
-    installed_ = false;
 }
 
 } // namespace qelvar

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <csignal>
+#include <iterator>
 
 namespace qelvar {
 
@@ -28,10 +29,9 @@ private:
     void Uninstall();
 
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction previous_[3] = {};
-    int readFd_ = -1;
+    struct sigaction previous_[std::size(kSignals)] = {};
+    int readFd_ = -1; // installed while open
     int writeFd_ = -1;
-    bool installed_ = false;
 };
 
 } // namespace qelvar

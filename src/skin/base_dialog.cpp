@@ -35,7 +35,6 @@ struct CBaseDialog::PendingSkin {
     QString maskPath;
     double scale = 1.0;
     double ratio = 1.0;
-    QSize drawn;
     std::future<QImage> background;
     std::future<Outline> outline;
 };
@@ -90,8 +89,8 @@ bool CBaseDialog::BeginSkin() {
     pending->scale = skinScale_;
     pending->ratio = density.ratio;
     // The headers give the sizes; the pixels are decoded meanwhile.
-    pending->drawn = DrawnPictureSize(pending->mainPath);
-    if (pending->drawn.isEmpty())
+    const QSize drawn = DrawnPictureSize(pending->mainPath);
+    if (drawn.isEmpty())
         return SkinFailed(pending->mainPath);
     if (DrawnPictureSize(pending->maskPath).isEmpty())
         return SkinFailed(pending->maskPath);
@@ -112,9 +111,9 @@ bool CBaseDialog::BeginSkin() {
                 o.region = BuildOutlineRegion(mask, qRgb(255, 255, 255), 0);
             return o;
         });
-    drawnSize_ = pending->drawn;
+    drawnSize_ = drawn;
     // The dialog keeps its top-left corner and takes the background's size.
-    setFixedSize(ScaledSize(pending->drawn, skinScale_));
+    setFixedSize(ScaledSize(drawn, skinScale_));
     pending_ = std::move(pending);
     return true;
 }

@@ -195,10 +195,7 @@ bool PictureSet::Load(const QString& file, const QSize& clientSize, const Pictur
     source_->surface = SurfaceSizeFor(clientSize);
     source_->density = density;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
-    const auto readable = [](const QString& path) {
-        QImageReader reader(path);
-        return reader.canRead() && reader.size().isValid();
-    };
+    const auto readable = [](const QString& path) { return DrawnPictureSize(path).isValid(); };
     source_->readable = readable(source_->file);
     if (!source_->readable && source_->doubleDensity) {
         // A damaged double-density picture: the plain one, decoded when needed.
