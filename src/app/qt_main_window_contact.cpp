@@ -1,6 +1,7 @@
 #include "app/qt_main_window_contact.h"
 
-#include <QMetaObject>
+#include "app/gui_thread_call.h"
+
 #include <QThread>
 #include <QTimer>
 
@@ -22,15 +23,13 @@ void QtMainWindowContact::Send(uint32_t message, uint32_t word) {
     }
     if (closing_)
         return;
-    QMetaObject::invokeMethod(
-        this, [this, message, word] { handler_.OnPrivateMessage(message, word); },
-        Qt::BlockingQueuedConnection);
+    CallOnThreadOf(this, GuiCall::kBlocking,
+                   [this, message, word] { handler_.OnPrivateMessage(message, word); });
 }
 
 void QtMainWindowContact::Post(uint32_t message, uint32_t word) {
-    QMetaObject::invokeMethod(
-        this, [this, message, word] { handler_.OnPrivateMessage(message, word); },
-        Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued,
+                   [this, message, word] { handler_.OnPrivateMessage(message, word); });
 }
 
 QTimer* QtMainWindowContact::Timer(uint32_t timerId) {
@@ -54,29 +53,26 @@ void QtMainWindowContact::StopTimer(uint32_t timerId) {
 }
 
 void QtMainWindowContact::StartTimer(uint32_t timerId, uint32_t delayMs) {
-    QMetaObject::invokeMethod(
-        this, [this, timerId, delayMs] { StartTimerHere(timerId, delayMs); }, Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued,
+                   [this, timerId, delayMs] { StartTimerHere(timerId, delayMs); });
 }
 
 void QtMainWindowContact::SetTrayIcon(int mode, int icon) {
-    QMetaObject::invokeMethod(
-        this, [this, mode, icon] { handler_.OnSetTrayIcon(mode, icon); }, Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued,
+                   [this, mode, icon] { handler_.OnSetTrayIcon(mode, icon); });
 }
 
 void QtMainWindowContact::HideMainWindow() {
-    QMetaObject::invokeMethod(
-        this, [this] { handler_.OnHideWindow(); }, Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued, [this] { handler_.OnHideWindow(); });
 }
 
 void QtMainWindowContact::ShowMessage(const char* textKey) {
     std::string key = textKey ? textKey : "";
-    QMetaObject::invokeMethod(
-        this, [this, key] { handler_.OnShowMessage(key); }, Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued, [this, key] { handler_.OnShowMessage(key); });
 }
 
 void QtMainWindowContact::KeyboardAccessDenied(const std::string& path) {
-    QMetaObject::invokeMethod(
-        this, [this, path] { handler_.OnKeyboardAccessDenied(path); }, Qt::QueuedConnection);
+    CallOnThreadOf(this, GuiCall::kQueued, [this, path] { handler_.OnKeyboardAccessDenied(path); });
 }
 
 } // namespace qelvar

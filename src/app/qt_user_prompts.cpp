@@ -1,5 +1,6 @@
 #include "app/qt_user_prompts.h"
 
+#include "app/gui_thread_call.h"
 #include "skin/standard_dialogs.h"
 
 #include <QApplication>
@@ -12,9 +13,8 @@ QtUserPrompts::QtUserPrompts(QWidget* parentWindow) : parent_(parentWindow) {}
 
 void QtUserPrompts::ShowMessage(const std::string& text, bool topmost) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, text, topmost] { ShowMessage(text, topmost); },
-            Qt::BlockingQueuedConnection);
+        CallOnThreadOf(this, GuiCall::kBlocking,
+                       [this, text, topmost] { ShowMessage(text, topmost); });
         return;
     }
     // In the desktop's style, above the window that asks (see standard_dialogs.h).
@@ -29,8 +29,8 @@ void QtUserPrompts::ShowMessage(const std::string& text, bool topmost) {
 bool QtUserPrompts::AskYesNo(const std::string& text) {
     if (QThread::currentThread() != thread()) {
         bool answer = false;
-        QMetaObject::invokeMethod(
-            this, [this, text, &answer] { answer = AskYesNo(text); }, Qt::BlockingQueuedConnection);
+        CallOnThreadOf(this, GuiCall::kBlocking,
+                       [this, text, &answer] { answer = AskYesNo(text); });
         return answer;
     }
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
