@@ -1,8 +1,8 @@
 #include "app/app_icons.h"
 
 #include "platform/paths.h"
+#include "skin/picture_file.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 
@@ -34,9 +34,10 @@ QIcon DrawnIcon(int resourceId) {
 QIcon AppIcon(int resourceId) {
     const QString file = QString::fromStdString(ProgramFolder()) + "icons/icon" +
                          QString::number(resourceId) + ".png";
-    if (!QFileInfo::exists(file))
+    const QImage picture = ReadPictureFile(file);
+    if (picture.isNull())
         return DrawnIcon(resourceId);
-    return QIcon(file);
+    return QIcon(QPixmap::fromImage(picture));
 }
 
 } // namespace qelvar

@@ -1,6 +1,7 @@
 #include "skin/base_dialog.h"
 
 #include "skin/outline_region.h"
+#include "skin/picture_file.h"
 #include "skin/picture_set.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ namespace qelvar {
 namespace {
 
 bool LoadPicture(const QString& path, QImage& out) {
-    out = QImage(path);
+    out = ReadPictureFile(path);
     if (!out.isNull())
         return true;
     std::fprintf(stderr, "qelvar: cannot read the skin picture %s\n",
@@ -89,10 +90,10 @@ bool CBaseDialog::BeginSkin() {
     pending->scale = skinScale_;
     pending->ratio = density.ratio;
     // The headers give the sizes; the pixels are decoded meanwhile.
-    const QSize drawn = DrawnPictureSize(pending->mainPath);
+    const QSize drawn = PictureFileSize(pending->mainPath);
     if (drawn.isEmpty())
         return SkinFailed(pending->mainPath);
-    if (DrawnPictureSize(pending->maskPath).isEmpty())
+    if (PictureFileSize(pending->maskPath).isEmpty())
         return SkinFailed(pending->maskPath);
     pending->background = std::async(std::launch::async, [path = pending->mainPath, density] {
         return ReadSkinPicture(path, density);

@@ -1,9 +1,9 @@
 #include "skin/picture_set.h"
 
+#include "skin/picture_file.h"
 #include "skin/skin_pictures.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 
@@ -72,19 +72,14 @@ void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& pict
 QImage ReadSkinPicture(const QString& file, const PictureDensity& density, QSize* drawnSize) {
     const QString chosen = PictureFileFor(file, density);
     bool doubled = chosen != file;
-    QImage read(chosen);
+    QImage read = ReadPictureFile(chosen);
     if (doubled && read.isNull()) { // a damaged double-density picture: the plain one
-        read.load(file);
+        read = ReadPictureFile(file);
         doubled = false;
     }
     if (drawnSize)
         *drawnSize = doubled ? read.size() / 2 : read.size();
     return PictureAtDensity(read, doubled, density);
-}
-
-QSize DrawnPictureSize(const QString& file) {
-    QImageReader reader(file);
-    return reader.canRead() ? reader.size() : QSize();
 }
 
 struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
@@ -140,7 +135,7 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
             picture = decoding.get();
             decoding = {};
         } else if (readable) {
-            picture.load(file);
+            picture = ReadPictureFile(file);
         }
         picture = PictureAtDensity(picture, doubleDensity, density);
         if (readable && picture.isNull())
@@ -174,7 +169,7 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
 };
 
 std::shared_future<QImage> DecodeAhead(const QString& file) {
-    return std::async(std::launch::async, [file] { return QImage(file); }).share();
+    return std::async(std::launch::async, [file] { return ReadPictureFile(file); }).share();
 }
 
 PictureSet::PictureSet() = default;
@@ -195,7 +190,7 @@ bool PictureSet::Load(const QString& file, const QSize& clientSize, const Pictur
     source_->surface = SurfaceSizeFor(clientSize);
     source_->density = density;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
-    const auto readable = [](const QString& path) { return DrawnPictureSize(path).isValid(); };
+    const auto readable = [](const QString& path) { return PictureFileSize(path).isValid(); };
     source_->readable = readable(source_->file);
     if (!source_->readable && source_->doubleDensity) {
         // A damaged double-density picture: the plain one, decoded when needed.

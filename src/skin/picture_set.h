@@ -72,8 +72,6 @@ void DrawPictureArea(QPainter& painter, const QRect& target, const QPixmap& pict
 // drawn. A double-density picture that cannot be read gives way to the plain one.
 QImage ReadSkinPicture(const QString& file, const PictureDensity& density,
                        QSize* drawnSize = nullptr);
-// The size `file` was drawn at, from its header alone (empty when it is not a picture).
-QSize DrawnPictureSize(const QString& file);
 
 class PictureSet {
 public:

@@ -1,0 +1,21 @@
+// Reading picture files (skin pictures, icons) by the format their name gives. Qt's readers
+// otherwise ask every image plugin in turn whether it reads the format, loading each plugin
+// (and the libraries behind it, such as the SVG renderer) on the way, before they fall back to
+// the formats built into Qt: a BMP or PNG file would load them all. A file whose content is not
+// of the format its name gives is still read, by Qt's detection from the content.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace qelvar {
+
+// The picture in `file`; null when it cannot be read.
+QImage ReadPictureFile(const QString& file);
+
+// The size the header of `file` gives, without decoding its pixels; invalid when the file is
+// not a picture that can be read.
+QSize PictureFileSize(const QString& file);
+
+} // namespace qelvar
