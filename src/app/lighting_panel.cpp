@@ -71,10 +71,7 @@ LightingPanel::LightingPanel(QWidget& window, SkinnedControls& controls,
       skinFile_(controls.SkinFile()) {
     setObjectName(QStringLiteral("LightingPanel"));
     AdoptControls(controls);
-    // The standard controls of the panel take the skin's look; the rest of the window has none.
-    // Set once they are all in the panel: each control adopted under a sheet would be styled
-    // on its own.
-    setStyleSheet(SkinStyleSheet());
+    StyleControls();
 
     std::vector<KeyPlace> places;
     std::vector<QRect> rects;
@@ -139,6 +136,19 @@ void LightingPanel::AdoptControls(SkinnedControls& controls) {
         controls_[id] = w;
     }
     skinControls_ = &controls;
+}
+
+void LightingPanel::StyleControls() {
+    // The edit fields and lists take the skin's style sheet, each on its own: a sheet on the
+    // whole panel would give each of its forty controls a style pass of its own, though only
+    // these few draw anything the sheet styles. The labels take the skin's colours.
+    const QString sheet = SkinFieldStyleSheet();
+    for (const auto& [id, control] : controls_) {
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+            control->setStyleSheet(sheet);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            UseSkinLabelColours(*label);
+    }
 }
 
 const QPixmap& LightingPanel::Picture(const std::string& name) {

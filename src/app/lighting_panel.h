@@ -120,6 +120,7 @@ protected:
 
 private:
     void AdoptControls(SkinnedControls& controls);
+    void StyleControls();
     // A picture of the skin folder, read on first use.
     const QPixmap& Picture(const std::string& name);
     void ConnectControls();

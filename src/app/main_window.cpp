@@ -14,6 +14,7 @@
 #include "model/key_conversions.h"
 #include "platform/app_settings.h"
 #include "platform/autostart.h"
+#include "platform/ini_file_cache.h"
 #include "platform/language_texts.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -88,6 +89,8 @@ CQelvarDlg::~CQelvarDlg() {
 bool CQelvarDlg::OnInitDialog() {
     if (initialised_)
         return CBaseDialog::OnInitDialog(); // every later showing only reloads the skin
+    // Hundreds of texts, layout keys and settings from a few files: each file is checked once.
+    IniReadBatch reads;
     // The background decodes while the controls are made.
     if (!BeginSkin())
         return false;
@@ -200,6 +203,7 @@ bool CQelvarDlg::LayOut() {
 void CQelvarDlg::ApplyLanguage(int index) {
     if (index < 0 || index > 2)
         index = 0;
+    IniReadBatch reads;
     if (about_)
         about_->ApplyLanguage(index);
     if (keyDialog_ && keyDialog_->OpenCount() > 0)

@@ -10,6 +10,7 @@
 #include "model/key_description.h"
 #include "model/lighting_writer.h"
 #include "platform/app_settings.h"
+#include "platform/ini_file_cache.h"
 #include "platform/language_texts.h"
 #include "platform/user_prompts.h"
 #include "profiles/config_transfer.h"
@@ -146,6 +147,7 @@ void CQelvarDlg::ShowKeyAssignments() {
     if (!controls_ || controls_->Ids().empty())
         return;
     keysShown_ = true;
+    IniReadBatch reads; // a name and description for every key
     std::lock_guard<std::recursive_mutex> lock(ConfigurationLock());
     const ProfileImage& image = TheProfileImage();
     auto show = [&](int buttonId) {

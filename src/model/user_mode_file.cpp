@@ -3,6 +3,7 @@
 #include "model/key_tables.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "platform/ini_file_cache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,7 +161,9 @@ bool UserModeFile::CopyFrom(const std::string& templatePath) const {
     std::string bytes;
     if (ReadWholeFile(templatePath, bytes) != FileReadResult::kOk)
         return false;
-    return ReplaceWholeFile(path_, bytes);
+    const bool written = ReplaceWholeFile(path_, bytes);
+    ForgetCachedIniFile(path_);
+    return written;
 }
 
 } // namespace qelvar

@@ -53,13 +53,16 @@ std::map<std::string, Kept>& KeptFiles() {
     return files;
 }
 
+// What each file looked up on this thread during its batch was found to be; null when the
+// thread has no batch.
+using BatchFiles = std::map<std::string, std::shared_ptr<const IniSnapshot>>;
+thread_local BatchFiles* t_batch = nullptr;
+
 std::shared_ptr<const IniSnapshot> Uncached(FileReadResult read, const std::string& bytes) {
     return std::make_shared<const IniSnapshot>(IniSnapshot::FromRead(read, bytes));
 }
 
-} // namespace
-
-std::shared_ptr<const IniSnapshot> CachedIniFile(const std::string& path) {
+std::shared_ptr<const IniSnapshot> LookUp(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // Missing, not a file, or not reachable: read as an uncached file would be.
@@ -99,9 +102,34 @@ std::shared_ptr<const IniSnapshot> CachedIniFile(const std::string& path) {
     return parsed;
 }
 
+} // namespace
+
+std::shared_ptr<const IniSnapshot> CachedIniFile(const std::string& path) {
+    if (!t_batch)
+        return LookUp(path);
+    auto it = t_batch->find(path);
+    if (it == t_batch->end())
+        it = t_batch->emplace(path, LookUp(path)).first;
+    return it->second;
+}
+
 void ForgetCachedIniFile(const std::string& path) {
+    if (t_batch)
+        t_batch->erase(path);
     std::lock_guard<std::mutex> lock(g_mutex);
     KeptFiles().erase(path);
+}
+
+IniReadBatch::IniReadBatch() : outermost_(t_batch == nullptr) {
+    if (outermost_)
+        t_batch = new BatchFiles;
+}
+
+IniReadBatch::~IniReadBatch() {
+    if (!outermost_)
+        return;
+    delete t_batch;
+    t_batch = nullptr;
 }
 
 } // namespace qelvar

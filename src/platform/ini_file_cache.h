@@ -19,4 +19,20 @@ std::shared_ptr<const IniSnapshot> CachedIniFile(const std::string& path);
 // Drops what is kept of `path` (after this process wrote it).
 void ForgetCachedIniFile(const std::string& path);
 
+// While one lives on a thread, a file that has been looked up once on that thread is not
+// checked again there: the thread sees each file as it was at its first lookup, and a window
+// that reads hundreds of texts and layout keys in one go makes one stat() per file instead of
+// one per lookup. What this process writes is seen at once (ForgetCachedIniFile). Batches may
+// nest; the outermost one ends it.
+class IniReadBatch {
+public:
+    IniReadBatch();
+    ~IniReadBatch();
+    IniReadBatch(const IniReadBatch&) = delete;
+    IniReadBatch& operator=(const IniReadBatch&) = delete;
+
+private:
+    bool outermost_;
+};
+
 } // namespace qelvar

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/file_io.h"
+#include "platform/ini_file_cache.h"
 #include "platform/product.h"
 #include "platform/user_folders.h"
 
@@ -127,8 +128,10 @@ bool EnsureUserDataFolder() {
     std::string seed;
     if (ReadWholeFile(GetProgramPaths().userModeTemplate, seed) != FileReadResult::kOk)
         seed.clear();
-    for (int profile = 0; profile < kProfileCount; ++profile)
+    for (int profile = 0; profile < kProfileCount; ++profile) {
         ReplaceWholeFile(UserModeFilePath(profile), seed);
+        ForgetCachedIniFile(UserModeFilePath(profile));
+    }
     return true;
 }
 

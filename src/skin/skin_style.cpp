@@ -7,9 +7,8 @@
 
 namespace qelvar {
 
-QString SkinStyleSheet() {
+QString SkinFieldStyleSheet() {
     return QStringLiteral(R"(
-QLabel { color: #c9cdd3; background: transparent; }
 QLineEdit, QComboBox, QListView, QListWidget, QTreeView, QTableView {
     color: #e6e8eb; background: #16181b; border: 1px solid #363a42; border-radius: 4px;
     selection-background-color: #ff8200; selection-color: #111214;
@@ -19,6 +18,18 @@ QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #ff8200; }
 QLineEdit:disabled, QComboBox:disabled { color: #5d626a; background: #1b1d20; }
 QComboBox { padding: 1px 8px; }
 QComboBox QAbstractItemView { background: #1c1e22; border: 1px solid #3a3e46; outline: 0; }
+QAbstractItemView::item { min-height: 22px; }
+QAbstractItemView::item:selected { background: #ff8200; color: #111214; }
+QScrollBar:vertical { background: #16181b; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: #3a3e46; border-radius: 4px; min-height: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
+)");
+}
+
+QString SkinStyleSheet() {
+    return SkinFieldStyleSheet() + QStringLiteral(R"(
+QLabel { color: #c9cdd3; background: transparent; }
 QHeaderView { background: #202328; border: none; }
 QHeaderView::section {
     color: #9aa0a8; background: #202328; border: none; border-right: 1px solid #2d3138;
@@ -33,8 +44,6 @@ QCheckBox::indicator, QAbstractItemView::indicator {
 QCheckBox::indicator:checked, QAbstractItemView::indicator:checked {
     background: #ff8200; border-color: #ff8200;
 }
-QAbstractItemView::item { min-height: 22px; }
-QAbstractItemView::item:selected { background: #ff8200; color: #111214; }
 QPushButton {
     color: #e6e8eb; background: #2b2e34; border: 1px solid #3a3e46; border-radius: 5px;
     padding: 4px 12px;
@@ -50,12 +59,8 @@ QProgressBar::chunk { background: #3f8f5a; border-radius: 3px; }
 QProgressBar[room="tight"]::chunk { background: #c98a1a; }
 QProgressBar[room="over"] { border-color: #e5484d; }
 QProgressBar[room="over"]::chunk { background: #e5484d; }
-QScrollBar:vertical { background: #16181b; width: 10px; margin: 0; }
-QScrollBar::handle:vertical { background: #3a3e46; border-radius: 4px; min-height: 24px; }
-QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
 QMessageBox { background: #1c1e22; }
 QMessageBox QLabel { color: #e6e8eb; }
-QToolTip { color: #e6e8eb; background: #202226; border: 1px solid #ff8200; }
 )");
 }
 

@@ -20,6 +20,9 @@ inline constexpr const char* kSkinTooltipBase = "#202226";
 // A style sheet for a skinned dialog: set it on the dialog so that its standard child
 // controls match the skin.
 QString SkinStyleSheet();
+// The rules of that sheet for edit fields and lists (and their pop-ups), for such a control
+// placed on its own where the rest of the window goes without a sheet.
+QString SkinFieldStyleSheet();
 
 // The skin's colours for what a window shows without the style sheet (a sheet on a whole
 // window costs it a style pass over every control it has, a hundred and more for the main

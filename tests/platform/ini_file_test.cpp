@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "platform/ini_file_cache.h"
 #include "platform/ini_text.h"
 
 #include "support/temp_dir.h"
@@ -254,6 +255,36 @@ TEST(IniFileTest, AKeptFileIsReadAfreshOnceItChanged) {
         step.change();
         EXPECT_EQ(read(), step.expected) << step.what;
     }
+}
+
+TEST(IniFileTest, ABatchSeesEachFileAsAtItsFirstLookupSaveWhatThisProcessWrites) {
+    TempDir dir;
+    const std::string path = dir.File("batch.ini"), missing = dir.File("later.ini");
+    WriteFileBytes(path, "[S]\nk=one\n");
+    auto read = [](const std::string& file) { return ReadIniString(file, "S", "k", "none"); };
+    {
+        IniReadBatch batch;
+        EXPECT_EQ(read(path), "one");
+        EXPECT_EQ(read(missing), "none");
+        // Changed by another writer: not seen on this thread until the batch ends, on another
+        // thread at once.
+        WriteFileBytes(path, "[S]\nk=two\n");
+        WriteFileBytes(missing, "[S]\nk=new\n");
+        {
+            IniReadBatch inner; // nested: the outer batch goes on
+        }
+        EXPECT_EQ(read(path), "one");
+        EXPECT_EQ(read(missing), "none");
+        std::string elsewhere;
+        std::thread([&] { elsewhere = read(path); }).join();
+        EXPECT_EQ(elsewhere, "two");
+        // Written by this process: seen at once.
+        ASSERT_TRUE(WriteIniString(path, "S", "k", "three"));
+        EXPECT_EQ(read(path), "three");
+    }
+    EXPECT_EQ(read(missing), "new");
+    WriteFileBytes(path, "[S]\nk=four\n");
+    EXPECT_EQ(read(path), "four");
 }
 
 } // namespace
