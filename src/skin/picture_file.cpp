@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-
 namespace qelvar {
 namespace {
 
@@ -28,14 +27,17 @@ auto WithReader(const QString& file, Use use) -> decltype(use(std::declval<QImag
 
 } // namespace
 
-QImage ReadPictureFile(const QString& file) {
-    return WithReader(file, [](QImageReader& reader) { return reader.read(); });
+QImage ReadPictureFile(const QString& file, const QRect& clip) {
+    return WithReader(file, [&clip](QImageReader& reader) {
+        if (clip.isValid())
+            reader.setClipRect(clip); // cut by the reader where its format cannot
+        return reader.read();
+    });
 }
 
 QSize PictureFileSize(const QString& file) {
-    return WithReader(file, [](QImageReader& reader) {
-        return reader.canRead() ? reader.size() : QSize();
-    });
+    return WithReader(
+        file, [](QImageReader& reader) { return reader.canRead() ? reader.size() : QSize(); });
 }
 
 } // namespace qelvar

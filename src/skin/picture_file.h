@@ -6,13 +6,15 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 namespace qelvar {
 
-// The picture in `file`; null when it cannot be read.
-QImage ReadPictureFile(const QString& file);
+// The picture in `file`, or only its rectangle `clip` when one is given (a JPEG decodes only
+// the blocks under it); null when it cannot be read.
+QImage ReadPictureFile(const QString& file, const QRect& clip = QRect());
 
 // The size the header of `file` gives, without decoding its pixels; invalid when the file is
 // not a picture that can be read.

@@ -11,11 +11,14 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace qelvar {
 namespace {
 
 constexpr int kSurfaceMargin = 100;
+// Parts few enough to be decoded one by one when they lie far apart.
+constexpr size_t kFewParts = 4;
 
 QSize SurfaceSizeFor(const QSize& clientSize) {
     return QSize(qMax(0, clientSize.width()) + kSurfaceMargin,
@@ -89,8 +92,12 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
     PictureDensity density;
     bool doubleDensity = false;
     bool readable = false;
-    // Decoded and at the density, while parts are cut (always, for a picture in memory).
+    QSize fileSize; // from the file's header
+    // Decoded and at the density, while parts are cut (always, for a picture in memory): the
+    // whole picture, or the rectangle of it at `origin` that the parts asked for needed.
     QImage picture;
+    QPoint origin;
+    bool wholeHeld = false;
     std::shared_future<QImage> decoding; // a decoding begun ahead, until it is taken
     std::set<RectKey> announced;
     std::map<RectKey, PicturePart> parts;
@@ -104,9 +111,9 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
         // The piece holds the picture's device pixels under the rectangle (one per pixel unless
         // the picture is of a double density); its painter works in the dialog's pixels.
         const qreal ratio = picture.isNull() ? 1.0 : picture.devicePixelRatio();
-        const QRect pictureRect(QPoint(0, 0), picture.deviceIndependentSize().toSize());
+        const QRect pictureRect(origin, picture.deviceIndependentSize().toSize());
         const QRect drawn = visible & QRect(0, 0, surface.width(), surface.width()) & pictureRect;
-        const QRectF from(QPointF(drawn.topLeft()) * ratio, QSizeF(drawn.size()) * ratio);
+        const QRectF from(QPointF(drawn.topLeft() - origin) * ratio, QSizeF(drawn.size()) * ratio);
         if (drawn == visible && !picture.hasAlphaChannel() && from == QRectF(from.toRect()) &&
             ScaledSize(visible.size(), ratio) == from.toRect().size()) {
             // Wholly on an opaque picture, in whole device pixels: its pixels as they are.
@@ -128,14 +135,44 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
         return part;
     }
 
-    void Decode() {
-        if (file.isEmpty() || !picture.isNull())
+    // Whether the picture held has the pixels of `area` (as far as the picture reaches).
+    bool Holds(const QRect& area) const {
+        if (picture.isNull())
+            return false;
+        return wholeHeld || QRect(origin, picture.size()).contains(area & FileRect());
+    }
+
+    QRect FileRect() const { return QRect(QPoint(0, 0), fileSize); }
+
+    // Whether rectangles of the file can be decoded on their own: a file shown as it is
+    // (neither scaled nor of double density) that is not being decoded whole already.
+    bool CanDecodeRectangles() const {
+        return !doubleDensity && density.scale == 1.0 && !decoding.valid();
+    }
+
+    // Whether a rectangle is a small share of the picture, decoded many times faster on its
+    // own than the whole (a JPEG decodes only the blocks under it).
+    bool Small(const QRect& area) const {
+        return 2 * qint64(area.width()) * area.height() <
+               qint64(fileSize.width()) * fileSize.height();
+    }
+
+    // Decodes what the parts under `needed` ask for: only that rectangle when it is a small
+    // one and rectangles can be decoded, the whole picture otherwise.
+    void Decode(const QRect& needed) {
+        if (file.isEmpty() || Holds(needed))
             return;
+        picture = QImage();
+        origin = QPoint();
+        const QRect clip = needed & FileRect();
+        wholeHeld = !(CanDecodeRectangles() && !clip.isEmpty() && Small(clip));
         if (decoding.valid()) {
             picture = decoding.get();
             decoding = {};
         } else if (readable) {
-            picture = ReadPictureFile(file);
+            picture = wholeHeld ? ReadPictureFile(file) : ReadPictureFile(file, clip);
+            if (!wholeHeld)
+                origin = clip.topLeft();
         }
         picture = PictureAtDensity(picture, doubleDensity, density);
         if (readable && picture.isNull())
@@ -143,20 +180,30 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
                          file.toLocal8Bit().constData());
     }
 
-    // Cuts every announced part not cut yet, decoding the file for them once.
+    // Cuts every announced part not cut yet: from one decoding of the rectangle that holds
+    // them all, or, for a few parts far apart (the buttons disabled at start), each from a
+    // decoding of its own rectangle, or from the whole picture decoded once.
     void CutAnnounced() {
-        bool decoded = false;
-        for (const RectKey& key : announced) {
-            if (parts.count(key))
-                continue;
-            if (!decoded) {
-                Decode();
-                decoded = true;
+        std::vector<QRect> pending;
+        QRect needed;
+        for (const RectKey& key : announced)
+            if (!parts.count(key)) {
+                pending.push_back(RectOf(key));
+                needed |= pending.back();
             }
-            parts.emplace(key, Cut(RectOf(key)));
-        }
         announced.clear();
-        if (file.isEmpty() || !decoded)
+        if (pending.empty())
+            return;
+        const bool oneByOne = file.size() > 0 && CanDecodeRectangles() && !Small(needed) &&
+                              pending.size() <= kFewParts && !Holds(needed);
+        if (!oneByOne)
+            Decode(needed);
+        for (const QRect& rect : pending) {
+            if (oneByOne)
+                Decode(rect);
+            parts.emplace(KeyOf(rect), Cut(rect));
+        }
+        if (file.isEmpty())
             return;
         // Let go once the work under way is done: buttons that change their face one after
         // the other in it (keys marked as assigned) take their parts from this one decoding.
@@ -190,13 +237,14 @@ bool PictureSet::Load(const QString& file, const QSize& clientSize, const Pictur
     source_->surface = SurfaceSizeFor(clientSize);
     source_->density = density;
     // The header tells whether the file is a picture; the pixels wait until a part is needed.
-    const auto readable = [](const QString& path) { return PictureFileSize(path).isValid(); };
-    source_->readable = readable(source_->file);
+    source_->fileSize = PictureFileSize(source_->file);
+    source_->readable = source_->fileSize.isValid();
     if (!source_->readable && source_->doubleDensity) {
         // A damaged double-density picture: the plain one, decoded when needed.
         source_->file = file;
         source_->doubleDensity = false;
-        source_->readable = readable(file);
+        source_->fileSize = PictureFileSize(file);
+        source_->readable = source_->fileSize.isValid();
         decoding = {};
     }
     if (!source_->readable)

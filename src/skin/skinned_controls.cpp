@@ -17,6 +17,12 @@
 #include <QTreeWidget>
 
 namespace qelvar {
+namespace {
+
+// Buttons enough that a picture they show is worth decoding whole, ahead of the first painting.
+constexpr int kManyButtons = 8;
+
+} // namespace
 
 SkinnedControls::SkinnedControls(QWidget& dialog, const DialogLayout& layout, std::string skinFile,
                                  std::string skinFolder)
@@ -32,16 +38,19 @@ PictureDensity SkinnedControls::Density() const {
 }
 
 void SkinnedControls::DecodeFirstPicturesAhead() {
+    // The normal faces of many buttons: most of such a picture is cut for the first painting.
+    // A picture of a few buttons (the arrows), or shown by few at first (the disabled look),
+    // is decoded when they are painted, and then only under them.
+    std::map<std::string, int> users;
+    for (const LayoutEntry& e : layout_.entries)
+        if (e.reader == LayoutReader::ImageButton && !e.pictures[0].empty())
+            ++users[e.pictures[0]];
     const PictureDensity density = Density();
-    for (const LayoutEntry& e : layout_.entries) {
-        if (e.reader != LayoutReader::ImageButton)
-            continue;
-        for (const std::string& file : {e.pictures[0], e.pictures[3]})
-            if (!file.empty() && !pictures_.count(file) && !decodingAhead_.count(file)) {
-                const QString read = PictureFileFor(PicturePath(file), density);
-                decodingAhead_.emplace(file, std::make_pair(read, DecodeAhead(read)));
-            }
-    }
+    for (const auto& [file, count] : users)
+        if (count >= kManyButtons && !pictures_.count(file) && !decodingAhead_.count(file)) {
+            const QString read = PictureFileFor(PicturePath(file), density);
+            decodingAhead_.emplace(file, std::make_pair(read, DecodeAhead(read)));
+        }
 }
 
 const PictureSet& SkinnedControls::Pictures(const std::string& file) {

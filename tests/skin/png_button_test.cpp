@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QCoreApplication>
 
 #include <filesystem>
@@ -78,6 +80,40 @@ TEST(PictureSetTest, OneDecodingCutsEveryAnnouncedPartAndKeepsNoWholePictureOnce
     // A part nobody announced needs the file again.
     EXPECT_EQ(set.Part(QRect(50, 50, 4, 4)).pixmap.toImage().pixel(0, 0),
               kMissingPictureColour.rgb());
+}
+
+// Parts of a JPEG cut from decodings of their own rectangles (a few parts far apart, or a
+// small area) hold the same pixels as parts cut from the whole picture, at any offset from the
+// file's blocks and at its edges.
+TEST(PictureSetTest, PartsDecodedByRectangleMatchTheWholePicture) {
+    EnsureApplication();
+    test::TempDir dir;
+    const std::string file = dir.File("keys.jpg");
+    const QSize size(301, 203); // not whole blocks either way
+    ASSERT_TRUE(test::WritePicture(test::CoordinateImage(size), file));
+    const QImage whole = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(whole.isNull());
+    const std::vector<std::vector<QRect>> announced = {
+        {QRect(3, 5, 17, 9)},                                                 // one small part
+        {QRect(1, 1, 30, 20), QRect(250, 170, 40, 20), QRect(130, 90, 9, 7)}, // far apart
+        {QRect(280, 190, 40, 30)},                        // over the right and bottom edges
+        {QRect(0, 0, 150, 203), QRect(150, 0, 151, 203)}, // the whole picture in two
+    };
+    for (const auto& rects : announced) {
+        PictureSet set;
+        ASSERT_TRUE(set.Load(QString::fromStdString(file), size));
+        for (const QRect& r : rects)
+            set.Announce(r);
+        for (const QRect& r : rects) {
+            const QImage part = set.Part(r).pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect inPicture = r & QRect(QPoint(0, 0), size);
+            EXPECT_EQ(part.copy(QRect(QPoint(0, 0), inPicture.size())), whole.copy(inPicture))
+                << r.x() << "," << r.y();
+            if (r.right() > inPicture.right()) { // beyond the picture: the missing colour
+                EXPECT_EQ(part.pixel(part.width() - 1, 0), kMissingPictureColour.rgb());
+            }
+        }
+    }
 }
 
 class PngButtonTest : public ::testing::Test {
