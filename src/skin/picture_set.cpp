@@ -146,9 +146,8 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
 
     // Whether rectangles of the file can be decoded on their own: a file shown as it is
     // (neither scaled nor of double density) that is not being decoded whole already.
-    bool CanDecodeRectangles() const {
-        return !doubleDensity && density.scale == 1.0 && !decoding.valid();
-    }
+    bool CanDecodeRectangles() const { return AsItIs() && !decoding.valid(); }
+    bool AsItIs() const { return !doubleDensity && density.scale == 1.0; }
 
     // Whether a rectangle is a small share of the picture, decoded many times faster on its
     // own than the whole (a JPEG decodes only the blocks under it).
@@ -160,11 +159,11 @@ struct PictureSet::Source : std::enable_shared_from_this<PictureSet::Source> {
     // Decodes what the parts under `needed` ask for: only that rectangle when it is a small
     // one and rectangles can be decoded, the whole picture otherwise.
     void Decode(const QRect& needed) {
-        if (file.isEmpty() || Holds(needed))
-            return;
+        const QRect clip = needed & FileRect();
+        if (file.isEmpty() || Holds(needed) || (AsItIs() && clip.isEmpty()))
+            return; // held already, or nothing of the picture lies under the parts
         picture = QImage();
         origin = QPoint();
-        const QRect clip = needed & FileRect();
         wholeHeld = !(CanDecodeRectangles() && !clip.isEmpty() && Small(clip));
         if (decoding.valid()) {
             picture = decoding.get();

@@ -114,6 +114,12 @@ TEST(PictureSetTest, PartsDecodedByRectangleMatchTheWholePicture) {
             }
         }
     }
+    // A part wholly beyond the picture needs no decoding at all.
+    PictureSet set;
+    ASSERT_TRUE(set.Load(QString::fromStdString(file), size));
+    const QImage beyond = set.Part(QRect(320, 10, 8, 8)).pixmap.toImage();
+    EXPECT_EQ(beyond.pixel(0, 0), kMissingPictureColour.rgb());
+    EXPECT_FALSE(set.HoldsPicture());
 }
 
 class PngButtonTest : public ::testing::Test {
