@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <type_traits>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)

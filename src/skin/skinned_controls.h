@@ -37,9 +37,9 @@ public:
     // `clientSize` (the dialog's, at its scale). Controls the table marks as always hidden
     // stay hidden.
     void Build(const QSize& clientSize);
-    // Starts decoding, on threads of their own, the pictures the image buttons show first (their
-    // normal and disabled pictures), so that they are ready when the dialog is first painted
-    // while the dialog does its other work meanwhile. Called before Build.
+    // Starts decoding, on threads of their own, the normal pictures that many image buttons
+    // show first, so that they are ready when the dialog is first painted while the dialog does
+    // its other work meanwhile. Called before Build.
     void DecodeFirstPicturesAhead();
 
     QWidget* Widget(int id) const;
