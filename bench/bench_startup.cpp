@@ -118,6 +118,7 @@ Child Spawn(const std::vector<std::string>& args, const Sandbox& box, bool probe
     env["QT_QPA_PLATFORM"] = PlatformSetting(box);
     env["XDG_CONFIG_HOME"] = (box.root / "config").string();
     env["XDG_DATA_HOME"] = (box.root / "data").string();
+    env["XDG_CACHE_HOME"] = (box.root / "cache").string();
     env["XDG_RUNTIME_DIR"] = box.runtime.string();
     env["QT_FORCE_STDERR_LOGGING"] = "1";
     env.erase("QT_LOGGING_RULES");
@@ -246,6 +247,7 @@ struct Program {
     // writes at its first start, so that the runs measured are ordinary starts.
     Sandbox box{};
     std::vector<double> paintMs{}, residentMb{};
+    double firstPaintMs = NAN; // the first start, which fills the caches
 };
 
 // Starts the program and waits for its first painted window; the time it took, if it painted.
@@ -337,26 +339,36 @@ int main(int argc, char** argv) {
     if (programs.empty())
         programs.push_back(QELVAR_PROGRAM_DIR "/qelvar");
 
+    // P0, the window without text, and P1, the same with a line of text.
     std::vector<std::unique_ptr<Program>> all;
-    all.push_back(std::make_unique<Program>());
-    all[0]->args = {minimal};
-    all[0]->hiddenArgs = {minimal, "--hidden"};
-    std::printf("%-4s %s\n", "P0", minimal.c_str());
+    for (bool text : {false, true}) {
+        auto p = std::make_unique<Program>();
+        p->args = {minimal};
+        p->hiddenArgs = {minimal, "--hidden"};
+        if (text) {
+            p->args.push_back("--text");
+            p->hiddenArgs.push_back("--text");
+        }
+        std::printf("P%-3zu %s%s\n", all.size(), minimal.c_str(), text ? " --text" : "");
+        all.push_back(std::move(p));
+    }
+    constexpr size_t kReferences = 2;
     for (size_t i = 0; i < programs.size(); ++i) {
         auto p = std::make_unique<Program>();
         // The virtual keyboard's memory and files stay in the sandbox.
         const std::string state = "--virtual-state=" + (p->box.root / "kb.state").string();
         p->args = {programs[i], "--virtual", state};
         p->hiddenArgs = {programs[i], "--virtual", state, "/Start"};
-        std::printf("P%-3zu %s\n", i + 1, programs[i].c_str());
+        std::printf("P%-3zu %s\n", i + kReferences, programs[i].c_str());
         all.push_back(std::move(p));
     }
 
     for (auto& p : all) {
         Child child;
-        const bool painted = StartToPaint(*p, child).has_value();
+        const std::optional<double> first = StartToPaint(*p, child);
         Stop(child);
-        if (!painted) {
+        p->firstPaintMs = first.value_or(NAN);
+        if (!first) {
             std::fprintf(stderr, "%s did not paint a window\n", p->args[0].c_str());
             return 1;
         }
@@ -374,17 +386,20 @@ int main(int argc, char** argv) {
             Stop(child);
         }
     }
-    const Program& reference = *all[0];
+    const Program& plain = *all[0];
+    const Program& text = *all[1];
     std::printf("\nstart-up, medians of %d runs in turn on %s", runs, g_platform.c_str());
     if (g_platform == "offscreen")
         std::printf(" (screen %dx%d)", g_screenWidth, g_screenHeight);
-    std::printf("\n");
-    std::printf("  %-6s %28s %28s\n", "", "start to first paint (ms)", "resident after 5 s (MB)");
+    std::printf("; ratios to P0 and to P1\n");
+    std::printf("  %-6s %34s %34s %12s\n", "", "start to first paint (ms)",
+                "resident after 5 s (MB)", "first start");
     for (size_t i = 0; i < all.size(); ++i) {
         const Program& p = *all[i];
-        std::printf("  P%-5zu %19.0f (%5.2fx) %19.1f (%5.2fx)\n", i, Median(p.paintMs),
-                    Median(p.paintMs) / Median(reference.paintMs), Median(p.residentMb),
-                    Median(p.residentMb) / Median(reference.residentMb));
+        const double ms = Median(p.paintMs), mb = Median(p.residentMb);
+        std::printf("  P%-5zu %16.0f (%5.2fx %5.2fx) %16.1f (%5.2fx %5.2fx) %9.0f ms\n", i, ms,
+                    ms / Median(plain.paintMs), ms / Median(text.paintMs), mb,
+                    mb / Median(plain.residentMb), mb / Median(text.residentMb), p.firstPaintMs);
     }
 
     std::printf("\nidle over %d s, %lld s after the start     CPU %% of a core   wake-ups/s"
