@@ -42,9 +42,4 @@ std::string DataHome() {
     return folder.empty() ? HomeFolder() + "/.local/share" : folder;
 }
 
-std::string CacheHome() {
-    std::string folder = AbsoluteFromEnvironment("XDG_CACHE_HOME");
-    return folder.empty() ? HomeFolder() + "/.cache" : folder;
-}
-
 } // namespace qelvar
