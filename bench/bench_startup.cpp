@@ -247,7 +247,7 @@ struct Program {
     // writes at its first start, so that the runs measured are ordinary starts.
     Sandbox box{};
     std::vector<double> paintMs{}, residentMb{};
-    double firstPaintMs = NAN; // the first start, which writes the settings of a first start
+    double firstPaintMs = NAN; // the first start, which fills the caches
 };
 
 // Starts the program and waits for its first painted window; the time it took, if it painted.
