@@ -7,6 +7,7 @@
 #include "model/macro_area.h"
 #include "platform/file_io.h"
 #include "profiles/profile_file.h"
+#include "skin/picture_cache_format.h"
 #include "virtualkb/virtual_hid_transport.h"
 #include "virtualkb/virtual_keyboard.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 using namespace qelvar;
 namespace fs = std::filesystem;
@@ -183,5 +185,22 @@ int main(int argc, char** argv) {
     }
     fs::remove(scratch);
     fs::remove(scratch.string() + ".lock");
+
+    // Cache files of kept pictures: an opaque one and one with alpha, each a few pixels.
+    for (const auto& [name, format, path] :
+         {std::tuple{"rgb32", CachedPixelFormat::kRgb32,
+                     std::string("/usr/lib/qelvar/Skins/main_back.jpg")},
+          std::tuple{"argb32", CachedPixelFormat::kArgb32,
+                     std::string("/opt/q/icons/icon128.png")}}) {
+        CachedPictureLayout layout;
+        layout.width = 4;
+        layout.height = 3;
+        layout.format = format;
+        layout.source = {path, 122850, 1765000000123456789, 11100431, 65024};
+        std::vector<uint8_t> file = *EncodeCachedPictureHead(layout);
+        for (uint32_t i = 0; i < layout.width * layout.height; ++i)
+            file.insert(file.end(), {uint8_t(i), uint8_t(i * 7), uint8_t(i * 13), 0xff});
+        Seed("picture_cache", name, file);
+    }
     return 0;
 }

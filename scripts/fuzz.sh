@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(profile_file macro_area key_map hid_descriptor ini state_file)
+[ ${#targets[@]} -eq 0 ] && targets=(profile_file macro_area key_map hid_descriptor ini state_file picture_cache)
 
 "$root/scripts/setup-deps.sh" clang libclang-rt-14-dev
 build=${BUILD_DIR:-$root/build-fuzz}

@@ -42,4 +42,9 @@ std::string DataHome() {
     return folder.empty() ? HomeFolder() + "/.local/share" : folder;
 }
 
+std::string CacheHome() {
+    std::string folder = AbsoluteFromEnvironment("XDG_CACHE_HOME");
+    return folder.empty() ? HomeFolder() + "/.cache" : folder;
+}
+
 } // namespace qelvar

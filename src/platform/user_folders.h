@@ -11,5 +11,7 @@ std::string HomeFolder();
 std::string ConfigHome();
 // $XDG_DATA_HOME when it is an absolute path, else the home folder + "/.local/share".
 std::string DataHome();
+// $XDG_CACHE_HOME when it is an absolute path, else the home folder + "/.cache".
+std::string CacheHome();
 
 } // namespace qelvar

@@ -1,5 +1,7 @@
 #include "skin/picture_file.h"
 
+#include "skin/picture_cache.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -28,14 +30,22 @@ auto WithReader(const QString& file, Use use) -> decltype(use(std::declval<QImag
 } // namespace
 
 QImage ReadPictureFile(const QString& file, const QRect& clip) {
-    return WithReader(file, [&clip](QImageReader& reader) {
-        if (clip.isValid())
+    if (const QImage kept = KeptPicture(file); !kept.isNull())
+        return clip.isValid() ? kept.copy(clip) : kept;
+    // A picture worth keeping for the next runs is decoded whole, even for a rectangle of it.
+    if (clip.isValid() && !WorthKeeping(file, PictureFileSize(file)))
+        return WithReader(file, [&clip](QImageReader& reader) {
             reader.setClipRect(clip); // cut by the reader where its format cannot
-        return reader.read();
-    });
+            return reader.read();
+        });
+    const QImage picture = WithReader(file, [](QImageReader& reader) { return reader.read(); });
+    KeepPicture(file, picture);
+    return clip.isValid() ? picture.copy(clip) : picture;
 }
 
 QSize PictureFileSize(const QString& file) {
+    if (const QSize kept = KeptPictureSize(file); kept.isValid())
+        return kept;
     return WithReader(
         file, [](QImageReader& reader) { return reader.canRead() ? reader.size() : QSize(); });
 }
