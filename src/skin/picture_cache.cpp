@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -25,29 +26,25 @@ constexpr qint64 kSmallestKeptPixels = 64 * 64;
 // clock step would leave its identity as it was.
 constexpr auto kSettledAge = std::chrono::seconds(2);
 
+// The cache files' pixel formats, each one of Qt's 32-bit formats.
+constexpr std::pair<CachedPixelFormat, QImage::Format> kFormats[] = {
+    {CachedPixelFormat::kRgb32, QImage::Format_RGB32},
+    {CachedPixelFormat::kArgb32, QImage::Format_ARGB32},
+    {CachedPixelFormat::kArgb32Premultiplied, QImage::Format_ARGB32_Premultiplied},
+};
+
 std::optional<QImage::Format> QtFormat(CachedPixelFormat format) {
-    switch (format) {
-    case CachedPixelFormat::kRgb32:
-        return QImage::Format_RGB32;
-    case CachedPixelFormat::kArgb32:
-        return QImage::Format_ARGB32;
-    case CachedPixelFormat::kArgb32Premultiplied:
-        return QImage::Format_ARGB32_Premultiplied;
-    }
+    for (const auto& [cached, qt] : kFormats)
+        if (cached == format)
+            return qt;
     return std::nullopt;
 }
 
 std::optional<CachedPixelFormat> CachedFormat(QImage::Format format) {
-    switch (format) {
-    case QImage::Format_RGB32:
-        return CachedPixelFormat::kRgb32;
-    case QImage::Format_ARGB32:
-        return CachedPixelFormat::kArgb32;
-    case QImage::Format_ARGB32_Premultiplied:
-        return CachedPixelFormat::kArgb32Premultiplied;
-    default:
-        return std::nullopt;
-    }
+    for (const auto& [cached, qt] : kFormats)
+        if (qt == format)
+            return cached;
+    return std::nullopt;
 }
 
 std::optional<PictureFileIdentity> IdentityOf(const QString& file) {

@@ -12,12 +12,14 @@
 
 namespace qelvar {
 
-// The picture in `file`, or only its rectangle `clip` when one is given (a JPEG decodes only
-// the blocks under it); null when it cannot be read.
+// The picture in `file`, or only its rectangle `clip` when one is given; null when it cannot
+// be read. A picture kept from an earlier run (picture_cache.h) is taken from its cache file;
+// one worth keeping is decoded whole and kept; of others only the rectangle is decoded (a
+// JPEG decodes only the blocks under it).
 QImage ReadPictureFile(const QString& file, const QRect& clip = QRect());
 
-// The size the header of `file` gives, without decoding its pixels; invalid when the file is
-// not a picture that can be read.
+// The size the header of `file` (or of the picture's cache file) gives, without decoding its
+// pixels; invalid when the file is not a picture that can be read.
 QSize PictureFileSize(const QString& file);
 
 } // namespace qelvar

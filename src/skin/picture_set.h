@@ -11,8 +11,9 @@
 // Only those parts are kept: the file is decoded when a part is first asked for, every part
 // announced so far is cut from it at once, and the decoded picture is let go when the event
 // loop next runs (parts asked for until then are cut from it as well). Of a picture shown as it
-// is, only the rectangle under the parts is decoded when it is a small share of the picture,
-// or each of a few far-apart parts on its own. A dialog thus holds its buttons' rectangles of
+// is, only the rectangle under the parts is read when it is a small share of the picture, or
+// each of a few far-apart parts on its own (from the picture kept from an earlier run, or
+// decoded: see ReadPictureFile). A dialog thus holds its buttons' rectangles of
 // each picture, not whole-window surfaces, and a picture no button shows yet (the hover
 // picture before the first hover) is never decoded.
 #pragma once
