@@ -142,25 +142,36 @@ QSize KeptPictureSize(const QString& file) {
     return QSize(int(layout->width), int(layout->height));
 }
 
-bool WorthKeeping(const QString& file, const QSize& size) {
+namespace {
+
+// The identity of `file` when a picture of `size` decoded from it is worth keeping.
+std::optional<PictureFileIdentity> KeepableIdentity(const QString& file, const QSize& size) {
     if (!size.isValid() || qint64(size.width()) * size.height() < kSmallestKeptPixels)
-        return false;
-    const std::optional<PictureFileIdentity> id = IdentityOf(file);
-    if (!id)
-        return false;
+        return std::nullopt;
+    std::optional<PictureFileIdentity> id = IdentityOf(file);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::nanoseconds(id->modifiedNs) + kSettledAge <= now;
+    if (!id || std::chrono::nanoseconds(id->modifiedNs) + kSettledAge > now)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+bool WorthKeeping(const QString& file, const QSize& size) {
+    return KeepableIdentity(file, size).has_value();
 }
 
 void KeepPicture(const QString& file, const QImage& picture) {
     const std::optional<CachedPixelFormat> format = CachedFormat(picture.format());
-    if (picture.isNull() || !format || !WorthKeeping(file, picture.size()))
+    std::optional<PictureFileIdentity> id =
+        picture.isNull() || !format ? std::nullopt : KeepableIdentity(file, picture.size());
+    if (!id)
         return;
     CachedPictureLayout layout;
     layout.width = uint32_t(picture.width());
     layout.height = uint32_t(picture.height());
     layout.format = *format;
-    layout.source = *IdentityOf(file);
+    layout.source = std::move(*id);
     const std::optional<std::vector<uint8_t>> head = EncodeCachedPictureHead(layout);
     if (!head)
         return;
